@@ -1,0 +1,53 @@
+# Helpers every folder uses to declare programs and test executables.
+
+# suite_program(<name> SOURCES ... LIBS ...): one of the sixteen programs, built into the program folder.
+function(suite_program name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${P_SOURCES})
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_PROGRAM_DIR})
+  add_dependencies(${name} suite_data)
+endfunction()
+
+# suite_test(<name> SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
+# Each test gets its own settings store, drive map and temporary folders (testsupport).
+function(suite_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE suite_testsupport ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_TEST_DIR})
+  target_compile_definitions(${name} PRIVATE SUITE_PROGRAM_DIR="${SUITE_PROGRAM_DIR}")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SUITE_PROGRAM_DIR=${SUITE_PROGRAM_DIR}"
+               TIMEOUT 300)
+endfunction()
+
+# suite_library(<name> [STATIC] GLOB_DIR <dir> LIBS ...): a library of every .cpp in a folder
+# (tests/ excluded), so that adding a file needs no edit here.
+function(suite_library name)
+  cmake_parse_arguments(L "" "" "DIRS;LIBS;PUBLIC_INCLUDE" ${ARGN})
+  set(srcs)
+  foreach(d ${L_DIRS})
+    file(GLOB s CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.h ${d}/*.c)
+    list(APPEND srcs ${s})
+  endforeach()
+  set(compiled ${srcs})
+  list(FILTER compiled INCLUDE REGEX "\\.(cpp|c)$")
+  if(compiled)
+    add_library(${name} STATIC ${srcs})
+    target_link_libraries(${name} PUBLIC ${L_LIBS})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  else()
+    # Nothing written yet: an empty interface keeps the dependents linking.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${L_LIBS})
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+  endif()
+endfunction()
+
+# suite_stub_program(<name>): a program not built yet; keeps the program folder complete.
+function(suite_stub_program name)
+  suite_program(${name} SOURCES ${CMAKE_SOURCE_DIR}/cmake/stub_main.cpp)
+  target_compile_definitions(${name} PRIVATE SUITE_PROGRAM_NAME="${name}")
+endfunction()

@@ -1,0 +1,35 @@
+#pragma once
+// Base fixture: every test runs with its own settings store, drive map (C -> a temporary folder),
+// scratch folder and temporary folder, so tests never touch the user's files or each other's.
+#include <gtest/gtest.h>
+#include <QString>
+#include <memory>
+
+#include <QTemporaryDir>
+
+namespace suite::test {
+
+class SuiteTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Root of the temporary area of this test.
+  QString tempDir() const;
+  // A path inside it (folders created on the way).
+  QString tempPath(const QString& relative) const;
+  // The directory drive C maps to in this test.
+  QString driveC() const;
+  // Maps another drive letter to a fresh folder and returns it.
+  QString mapDrive(QChar letter);
+
+private:
+  std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// Runs a command (argument vector, no shell) and returns its exit code; output into *out if given.
+int runTool(const QStringList& argv, QString* out = nullptr);
+// True when a tool is on PATH (tests that need an oracle skip without it).
+bool haveTool(const QString& name);
+
+}  // namespace suite::test
