@@ -1,0 +1,49 @@
+#pragma once
+// Streaming decoder of any audio file the suite opens, to interleaved float samples in [-1, 1]
+// at the file's own rate and channel count. One implementation serves every component.
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace audio {
+
+// Results shared by the audio components; negative, 0 = success.
+enum Error : int {
+  Ok = 0,
+  FileMissing = -2,
+  FileUnreadable = -3,
+  FileCorrupt = -4,
+  WriteFailed = -5,
+  BadArgument = -6,
+  Busy = -7,
+  Cancelled = -8,
+  TooLarge = -9,
+  Unsupported = -13,
+};
+
+struct StreamInfo {
+  int sampleRate = 0;
+  int channels = 0;
+  int64_t frames = -1;      // -1 when the container does not tell
+  QString codec;            // e.g. "pcm_s16le", "mp3", "vorbis"
+  QString container;        // e.g. "wav", "mp3", "ogg"
+  int bitsPerSample = 0;    // of the source, 0 for compressed formats
+  int64_t bitRate = 0;      // bits per second, 0 when unknown
+};
+
+class Decoder {
+public:
+  virtual ~Decoder() = default;
+  // nullptr on failure, with the reason in *error.
+  static std::unique_ptr<Decoder> open(const QString& path, int* error = nullptr);
+  // Raw headerless formats need their parameters (e.g. Dialogic VOX ADPCM at a given rate).
+  static std::unique_ptr<Decoder> openVox(const QString& path, int sampleRate, int* error = nullptr);
+
+  virtual const StreamInfo& info() const = 0;
+  // Reads up to `frames` frames; returns the number read, 0 at the end, a negative Error on failure.
+  virtual int64_t read(float* interleaved, int64_t frames) = 0;
+  // Positions the next read at `frame` (clamped to the end); false when the source cannot seek.
+  virtual bool seek(int64_t frame) = 0;
+};
+
+}  // namespace audio
