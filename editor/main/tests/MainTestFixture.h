@@ -1,0 +1,49 @@
+#pragma once
+// Each test: its own drive C (the work drive), settings store and program folder.
+#include "testsupport/TestEnvironment.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+// Readable failure output.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+  *os << '{';
+  for (const QString& s : l) *os << " \"" << s.toStdString() << '"';
+  *os << " }";
+}
+
+class MainTest : public suite::test::SuiteTest {
+protected:
+  void SetUp() override {
+    SuiteTest::SetUp();
+    savedProgramDir_ = qgetenv("SUITE_PROGRAM_DIR");
+  }
+  void TearDown() override {
+    qputenv("SUITE_PROGRAM_DIR", savedProgramDir_);
+    SuiteTest::TearDown();
+  }
+  // Writes a file (folders made on the way) and returns its path.
+  static QString write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+  }
+  static QByteArray read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+  static QStringList names(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+
+private:
+  QByteArray savedProgramDir_;
+};
