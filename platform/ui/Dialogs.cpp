@@ -1,0 +1,387 @@
+#include "platform/ui/Dialogs.h"
+
+#include "platform/core/VbError.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Internal.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace platform::ui {
+
+namespace {
+
+QString titleOr(const QString& t) { return t.isEmpty() ? App::Title() : t; }
+
+// The value a box gives when it is closed without a choice.
+int cancelValue(int set) {
+  switch (set) {
+    case vbOKCancel:
+    case vbYesNoCancel:
+    case vbRetryCancel: return vbCancel;
+    case vbYesNo: return vbNo;
+    case vbAbortRetryIgnore: return vbAbort;
+    default: return vbOK;
+  }
+}
+
+std::vector<int> buttonsOf(int set) {
+  switch (set) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+  }
+}
+
+QMessageBox::StandardButton qtButton(int b) {
+  switch (b) {
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    default: return QMessageBox::Ok;
+  }
+}
+
+QWidget* activeWindow() {
+  Form* f = ActiveForm();
+  return f ? f->existingWindow() : QApplication::activeWindow();
+}
+
+void plainLabels(QWidget* dialog) {
+  for (QLabel* l : dialog->findChildren<QLabel*>()) l->setTextFormat(Qt::PlainText);
+}
+
+// "*.wav" -> "*.[wW][aA][vV]" so the Qt dialog matches without regard to case.
+QString caseless(const QString& pattern) {
+  QString out;
+  for (QChar c : pattern) {
+    if (c.isLetter() && c.toLower() != c.toUpper()) out += QString("[%1%2]").arg(c.toLower(), c.toUpper());
+    else out += c;
+  }
+  return out;
+}
+
+QStringList qtFilters(const std::vector<FilterEntry>& entries) {
+  QStringList out;
+  for (const FilterEntry& e : entries) {
+    QStringList pats;
+    for (const QString& p : e.patterns) pats << caseless(p == "*.*" ? "*" : p);
+    out << QString("%1 (%2)").arg(e.description, pats.join(' '));
+  }
+  if (out.isEmpty()) out << "(*)";
+  return out;
+}
+
+}  // namespace
+
+int MsgBox(const QString& Prompt, int Buttons, const QString& Title) {
+  const int set = Buttons & kButtonsMask;
+  const int icon = Buttons & kIconMask;
+  const int def = (Buttons & vbDefaultButton3) ? 2 : (Buttons & vbDefaultButton2) ? 1 : 0;
+  if (dialogsScripted()) {
+    DialogScript::Shown s{DialogScript::Kind::MsgBox};
+    s.text = Prompt;
+    s.title = titleOr(Title);
+    s.buttons = set;
+    s.icon = icon;
+    s.defaultButton = def;
+    DialogScript::Answer a;
+    auto& script = DialogScript::instance();
+    if (!script.take(s, a)) return cancelValue(set);
+    if (a.whileOpen) a.whileOpen();
+    auto allowed = buttonsOf(set);
+    if (std::find(allowed.begin(), allowed.end(), a.result) == allowed.end()) {
+      script.fail(QString("answer %1 is not a button of message box \"%2\"").arg(a.result).arg(Prompt));
+      return cancelValue(set);
+    }
+    return a.result;
+  }
+  Dispatch d;
+  QMessageBox box(activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.setText(normaliseLineEnds(Prompt));
+  box.setWindowTitle(titleOr(Title));
+  box.setIcon(icon == vbCritical ? QMessageBox::Critical : icon == vbQuestion ? QMessageBox::Question
+              : icon == vbExclamation ? QMessageBox::Warning : icon == vbInformation ? QMessageBox::Information
+                                                                                     : QMessageBox::NoIcon);
+  auto allowed = buttonsOf(set);
+  for (int b : allowed) box.addButton(qtButton(b));
+  box.setDefaultButton(qtButton(allowed[std::min<size_t>(def, allowed.size() - 1)]));
+  box.setEscapeButton(qtButton(cancelValue(set)));
+  plainLabels(&box);
+  if (Buttons & vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  for (int b : allowed)
+    if (clicked == box.button(qtButton(b))) return b;
+  return cancelValue(set);
+}
+
+QString InputBox(const QString& Prompt, const QString& Title, const QString& Default, bool* cancelled) {
+  if (cancelled) *cancelled = false;
+  if (dialogsScripted()) {
+    DialogScript::Shown s{DialogScript::Kind::InputBox};
+    s.text = Prompt;
+    s.title = titleOr(Title);
+    s.fileName = Default;
+    DialogScript::Answer a;
+    if (!DialogScript::instance().take(s, a) || a.cancel) {
+      if (cancelled) *cancelled = true;
+      return {};
+    }
+    if (a.whileOpen) a.whileOpen();
+    return a.text;
+  }
+  Dispatch d;
+  QInputDialog dlg(activeWindow());
+  dlg.setWindowTitle(titleOr(Title));
+  dlg.setLabelText(normaliseLineEnds(Prompt));
+  dlg.setTextValue(Default);
+  plainLabels(&dlg);
+  if (dlg.exec() != QDialog::Accepted) {
+    if (cancelled) *cancelled = true;
+    return {};
+  }
+  return dlg.textValue();
+}
+
+// ---- Filters ----
+std::vector<FilterEntry> parseFilter(const QString& filter) {
+  std::vector<FilterEntry> out;
+  if (filter.trimmed().isEmpty()) return out;
+  const QStringList parts = filter.split('|');
+  for (int i = 0; i < parts.size(); i += 2) {
+    FilterEntry e;
+    e.description = parts[i].trimmed();
+    if (i + 1 < parts.size()) {
+      for (const QString& p : parts[i + 1].split(';')) {
+        QString t = p.trimmed();
+        if (!t.isEmpty()) e.patterns << t;
+      }
+    }
+    if (e.description.isEmpty() && e.patterns.isEmpty()) continue;  // stray "|" separators
+    if (e.patterns.isEmpty()) e.patterns << "*";
+    out.push_back(e);
+  }
+  return out;
+}
+
+bool matchesFilter(const QString& fileName, const FilterEntry& entry) {
+  for (const QString& p : entry.patterns) {
+    QString pat = (p == "*.*") ? QString("*") : p;
+    QRegularExpression re = QRegularExpression::fromWildcard(pat, Qt::CaseInsensitive);
+    if (re.isValid() && re.match(fileName).hasMatch()) return true;
+  }
+  return false;
+}
+
+// ---- CommonDialog ----
+QString CommonDialog::DialogTitle() { return widget(), title_; }
+void CommonDialog::setDialogTitle(const QString& t) { widget(), title_ = t; }
+QString CommonDialog::Filter() { return widget(), filter_; }
+void CommonDialog::setFilter(const QString& f) { widget(), filter_ = f; }
+int CommonDialog::FilterIndex() { return widget(), filterIndex_; }
+void CommonDialog::setFilterIndex(int i) { widget(), filterIndex_ = i; }
+QString CommonDialog::FileName() { return widget(), fileName_; }
+void CommonDialog::setFileName(const QString& f) { widget(), fileName_ = f; }
+QString CommonDialog::FileTitle() { return widget(), fileTitle_; }
+QString CommonDialog::InitDir() { return widget(), initDir_; }
+void CommonDialog::setInitDir(const QString& d) { widget(), initDir_ = d; }
+QString CommonDialog::DefaultExt() { return widget(), defaultExt_; }
+void CommonDialog::setDefaultExt(const QString& e) { widget(), defaultExt_ = e; }
+int CommonDialog::Flags() { return widget(), flags_; }
+void CommonDialog::setFlags(int f) { widget(), flags_ = f; }
+bool CommonDialog::CancelError() { return widget(), cancelError_; }
+void CommonDialog::setCancelError(bool on) { widget(), cancelError_ = on; }
+uint32_t CommonDialog::Color() { return widget(), colour_; }
+void CommonDialog::setColor(uint32_t c) { widget(), colour_ = c; }
+int CommonDialog::MaxFileSize() { return widget(), maxFileSize_; }
+void CommonDialog::setMaxFileSize(int n) { widget(), maxFileSize_ = n; }
+QStringList CommonDialog::FileNames() { return widget(), files_; }
+
+bool CommonDialog::cancelled() {
+  if (cancelError_) throw platform::VbError(cdlCancel, "Cancel was selected.");
+  return false;
+}
+
+namespace {
+QString withDefaultExt(const QString& path, const QString& ext) {
+  if (ext.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+  return path + "." + (ext.startsWith('.') ? ext.mid(1) : ext);
+}
+}  // namespace
+
+bool CommonDialog::ShowOpen() {
+  widget();
+  const bool multi = flags_ & cdlOFNAllowMultiselect;
+  QStringList chosen;
+  int index = filterIndex_;
+  if (dialogsScripted()) {
+    DialogScript::Shown s{DialogScript::Kind::Open};
+    s.title = title_.isEmpty() ? QString("Open") : title_;
+    s.filter = filter_;
+    s.filterIndex = filterIndex_;
+    s.initDir = initDir_;
+    s.fileName = fileName_;
+    s.flags = flags_;
+    DialogScript::Answer a;
+    if (!DialogScript::instance().take(s, a) || a.cancel) {
+      fileName_.clear();
+      return cancelled();
+    }
+    if (a.whileOpen) a.whileOpen();
+    chosen = multi ? a.paths : a.paths.mid(0, 1);
+    if (a.filterIndex > 0) index = a.filterIndex;
+  } else {
+    Dispatch d;
+    auto entries = parseFilter(filter_);
+    QFileDialog dlg(activeWindow(), title_.isEmpty() ? QString("Open") : title_, initDir_);
+    dlg.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    QStringList qf = qtFilters(entries);
+    dlg.setNameFilters(qf);
+    if (filterIndex_ >= 1 && filterIndex_ <= qf.size()) dlg.selectNameFilter(qf[filterIndex_ - 1]);
+    if (!fileName_.isEmpty()) dlg.selectFile(fileName_);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
+      fileName_.clear();
+      return cancelled();
+    }
+    chosen = dlg.selectedFiles();
+    index = int(qf.indexOf(dlg.selectedNameFilter())) + 1;
+  }
+  if (chosen.isEmpty()) {
+    fileName_.clear();
+    return cancelled();
+  }
+  files_ = chosen;
+  filterIndex_ = index;
+  if (chosen.size() == 1) {
+    fileName_ = chosen.first();
+    fileTitle_ = QFileInfo(fileName_).fileName();
+  } else {
+    // Several files: the folder, then each name, separated by NUL characters.
+    QString folder = QFileInfo(chosen.first()).absolutePath();
+    QStringList parts{folder};
+    for (const QString& p : chosen) parts << QFileInfo(p).fileName();
+    fileName_ = parts.join(QChar(0));
+    fileTitle_.clear();
+  }
+  return true;
+}
+
+bool CommonDialog::ShowSave() {
+  widget();
+  QString chosen;
+  int index = filterIndex_;
+  const QString title = title_.isEmpty() ? QString("Save As") : title_;
+  if (dialogsScripted()) {
+    auto& script = DialogScript::instance();
+    for (;;) {
+      DialogScript::Shown s{DialogScript::Kind::Save};
+      s.title = title;
+      s.filter = filter_;
+      s.filterIndex = filterIndex_;
+      s.initDir = initDir_;
+      s.fileName = fileName_;
+      s.flags = flags_;
+      DialogScript::Answer a;
+      if (!script.take(s, a) || a.cancel) {
+        fileName_.clear();
+        return cancelled();
+      }
+      if (a.whileOpen) a.whileOpen();
+      chosen = withDefaultExt(a.paths.value(0), defaultExt_);
+      if (a.filterIndex > 0) index = a.filterIndex;
+      if (!(flags_ & cdlOFNOverwritePrompt) || !QFileInfo::exists(chosen)) break;
+      // The dialog's own question; No goes back to the dialog.
+      int r = MsgBox(QFileInfo(chosen).fileName() + " already exists.\r\nDo you want to replace it?",
+                     vbYesNo | vbExclamation, title);
+      if (r == vbYes) break;
+    }
+  } else {
+    Dispatch d;
+    auto entries = parseFilter(filter_);
+    QFileDialog dlg(activeWindow(), title, initDir_);
+    QFileDialog::Options opts = QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails;
+    if (!(flags_ & cdlOFNOverwritePrompt)) opts |= QFileDialog::DontConfirmOverwrite;
+    dlg.setOptions(opts);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    QStringList qf = qtFilters(entries);
+    dlg.setNameFilters(qf);
+    if (filterIndex_ >= 1 && filterIndex_ <= qf.size()) dlg.selectNameFilter(qf[filterIndex_ - 1]);
+    if (!defaultExt_.isEmpty()) dlg.setDefaultSuffix(defaultExt_.startsWith('.') ? defaultExt_.mid(1) : defaultExt_);
+    if (!fileName_.isEmpty()) dlg.selectFile(fileName_);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
+      fileName_.clear();
+      return cancelled();
+    }
+    chosen = dlg.selectedFiles().first();
+    index = int(qf.indexOf(dlg.selectedNameFilter())) + 1;
+  }
+  if (chosen.isEmpty()) {
+    fileName_.clear();
+    return cancelled();
+  }
+  fileName_ = chosen;
+  fileTitle_ = QFileInfo(chosen).fileName();
+  files_ = QStringList{chosen};
+  filterIndex_ = index;
+  return true;
+}
+
+bool CommonDialog::ShowColor() {
+  widget();
+  if (dialogsScripted()) {
+    DialogScript::Shown s{DialogScript::Kind::Color};
+    s.title = title_;
+    s.flags = flags_;
+    s.fileName = QString::number(colour_);
+    DialogScript::Answer a;
+    if (!DialogScript::instance().take(s, a) || a.cancel) return cancelled();
+    if (a.whileOpen) a.whileOpen();
+    colour_ = a.colour;
+    return true;
+  }
+  Dispatch d;
+  QColor c = QColorDialog::getColor(toQColor(colour_), activeWindow(), title_);
+  if (!c.isValid()) return cancelled();
+  colour_ = toColourNumber(c);
+  return true;
+}
+
+QString BrowseForFolder(Form* owner, const QString& prompt) {
+  if (dialogsScripted()) {
+    DialogScript::Shown s{DialogScript::Kind::Folder};
+    s.text = prompt;
+    s.title = owner ? owner->Name() : QString();
+    DialogScript::Answer a;
+    if (!DialogScript::instance().take(s, a) || a.cancel) return {};
+    if (a.whileOpen) a.whileOpen();
+    return QFileInfo(a.text).isDir() ? QDir::cleanPath(a.text) : QString();
+  }
+  Dispatch d;
+  QWidget* parent = owner ? owner->existingWindow() : activeWindow();
+  QString dir = QFileDialog::getExistingDirectory(parent, prompt, QString(),
+                                                  QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  return dir.isEmpty() ? QString() : QDir::cleanPath(dir);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,87 @@
+#pragma once
+// PictureBox (a drawing surface that can also hold controls) and Image (a picture, optionally
+// stretched). Pictures load from BMP, JPG, GIF and PNG files.
+#include "platform/ui/Control.h"
+
+#include <QImage>
+#include <QPalette>
+#include <QString>
+#include <functional>
+
+class QPainter;
+
+namespace platform::ui {
+
+enum ScaleMode : int { vbUser = 0, vbTwips = 1, vbPixels = 3 };
+
+class PictureBox : public Container {
+public:
+  using Container::Container;
+  bool clickOnRelease() const override { return true; }
+  // LoadPicture: false (and the picture unchanged) when the file is missing or unreadable.
+  bool LoadPicture(const QString& path);
+  void ClearPicture();
+  // SavePicture: writes the drawing (BMP by default; PNG/JPG by the extension). False on failure.
+  bool SavePicture(const QString& path);
+  bool HasPicture();
+  bool AutoSize();
+  void setAutoSize(bool on);
+  int ScaleMode();
+  void setScaleMode(int mode);  // vbTwips (default) or vbPixels, for drawing coordinates
+  int ScaleWidth();
+  int ScaleHeight();
+  int BorderStyle();
+  void setBorderStyle(int style);
+
+  // Drawing (coordinates in ScaleMode units); what is drawn stays (AutoRedraw).
+  void Cls();
+  void PSet(double x, double y, uint32_t colour);
+  void Line(double x1, double y1, double x2, double y2, uint32_t colour);
+  void Box(double x1, double y1, double x2, double y2, uint32_t colour, bool filled);
+  void Print(double x, double y, const QString& text);
+  // Any other drawing, in pixels.
+  void Draw(const std::function<void(QPainter&)>& draw);
+  // The current drawing (background, picture and what was drawn).
+  QImage Image();
+
+  Event<> Paint;  // raised after the surface is drawn
+  Event<> Resize;
+
+protected:
+  QWidget* createWidget(QWidget* parent) override;
+  void onCreated() override;
+
+  void setBackColor(uint32_t colour) override;
+
+private:
+  QPalette palette();
+  double toPx(double v) const;
+  int scaleMode_ = vbTwips;
+};
+
+class Image : public Control {
+public:
+  using Control::Control;
+  bool clickOnRelease() const override { return true; }
+  bool LoadPicture(const QString& path);
+  void ClearPicture();
+  bool HasPicture();
+  bool Stretch();
+  void setStretch(bool on);
+  bool SavePicture(const QString& path);
+
+protected:
+  QWidget* createWidget(QWidget* parent) override;
+  void onCreated() override;
+public:
+  void copyDesignFrom(Control& other) override;
+
+protected:
+
+private:
+  void applyPicture();
+  bool stretch_ = false;
+  QImage picture_;
+};
+
+}  // namespace platform::ui

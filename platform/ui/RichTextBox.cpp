@@ -1,0 +1,274 @@
+#include "platform/ui/RichTextBox.h"
+
+#include "platform/core/VbError.h"
+#include "platform/ui/Internal.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QSignalBlocker>
+#include <QStringDecoder>
+#include <QTextEdit>
+#include <cctype>
+#include <vector>
+
+namespace platform::ui {
+
+namespace {
+
+// The 8-bit code page the programs' files use (Windows-1252): 0x80..0x9F differ from Latin-1.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+QChar cp1252(unsigned char b) {
+  if (b >= 0x80 && b < 0xA0) return QChar(kCp1252High[b - 0x80]);
+  return QChar(b);
+}
+
+QString decodeText(const QByteArray& data) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString s = utf8(data);
+  if (!utf8.hasError()) return s;
+  QString out;
+  out.reserve(data.size());
+  for (char c : data) out += cp1252(static_cast<unsigned char>(c));
+  return out;
+}
+
+bool isDestination(const QByteArray& w) {
+  static const char* const kSkip[] = {
+      "fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "header", "footer", "headerl",
+      "headerr", "headerf", "footerl", "footerr", "footerf", "themedata", "colorschememapping",
+      "datastore", "latentstyles", "listtable", "listoverridetable", "rsidtbl", "generator",
+      "xmlnstbl", "mmathPr", "fldinst", "filetbl", "revtbl", "pgdsctbl", "objdata", "nonshppict",
+      "blipuid", "field-inst", "private", "xe", "tc", "bkmkstart", "bkmkend", "footnote", "annotation"};
+  for (const char* k : kSkip)
+    if (w == k) return true;
+  return false;
+}
+
+struct RtfState {
+  bool skip = false;
+  int uc = 1;
+};
+
+class RtfReader {
+public:
+  explicit RtfReader(const QByteArray& d) : d_(d) {}
+  QString run() {
+    std::vector<RtfState> stack;
+    RtfState st;
+    qsizetype i = 0, n = d_.size();
+    while (i < n) {
+      unsigned char c = static_cast<unsigned char>(d_[i]);
+      if (c == '{') {
+        stack.push_back(st);
+        ++i;
+      } else if (c == '}') {
+        if (!stack.empty()) {
+          st = stack.back();
+          stack.pop_back();
+        }
+        pendingSkip_ = 0;
+        ++i;
+      } else if (c == '\\') {
+        i = control(i + 1, st);
+      } else if (c == '\r' || c == '\n') {
+        ++i;
+      } else {
+        put(cp1252(c), st);
+        ++i;
+      }
+    }
+    return out_;
+  }
+
+private:
+  void put(QChar ch, const RtfState& st) {
+    if (pendingSkip_ > 0) {
+      --pendingSkip_;
+      return;
+    }
+    if (st.skip) return;
+    if (ch.unicode() < 0x20 && ch != '\n' && ch != '\t') return;
+    out_ += ch;
+  }
+  qsizetype control(qsizetype i, RtfState& st) {
+    qsizetype n = d_.size();
+    if (i >= n) return i;
+    char c = d_[i];
+    if (std::isalpha(static_cast<unsigned char>(c))) return word(i, st);
+    switch (c) {
+      case '\'': {
+        bool ok = false;
+        QByteArray hex = d_.mid(i + 1, 2);
+        int v = hex.size() == 2 ? hex.toInt(&ok, 16) : 0;
+        if (ok) put(cp1252(static_cast<unsigned char>(v)), st);
+        return std::min(n, i + 3);
+      }
+      case '*':
+        st.skip = true;
+        return i + 1;
+      case '~':
+        put(QChar(0xA0), st);
+        return i + 1;
+      case '_':
+        put(QChar('-'), st);
+        return i + 1;
+      case '\r':
+      case '\n':
+        put(QChar('\n'), st);
+        return i + 1;
+      case '\\':
+      case '{':
+      case '}':
+        put(QChar(c), st);
+        return i + 1;
+      default:
+        return i + 1;  // \- \: \| and unknown symbols carry no text
+    }
+  }
+  qsizetype word(qsizetype i, RtfState& st) {
+    qsizetype n = d_.size(), start = i;
+    while (i < n && i - start < 32 && std::isalpha(static_cast<unsigned char>(d_[i]))) ++i;
+    QByteArray w = d_.mid(start, i - start);
+    bool hasParam = false;
+    long long param = 0;
+    bool neg = false;
+    if (i < n && d_[i] == '-') {
+      neg = true;
+      ++i;
+    }
+    qsizetype digits = 0;
+    while (i < n && std::isdigit(static_cast<unsigned char>(d_[i])) && digits < 10) {
+      param = param * 10 + (d_[i] - '0');
+      hasParam = true;
+      ++i;
+      ++digits;
+    }
+    while (i < n && std::isdigit(static_cast<unsigned char>(d_[i]))) ++i;  // absurdly long numbers
+    if (neg) param = -param;
+    if (i < n && d_[i] == ' ') ++i;
+    return apply(w, hasParam, param, i, st);
+  }
+  qsizetype apply(const QByteArray& w, bool hasParam, long long param, qsizetype i, RtfState& st) {
+    if (w == "par" || w == "line" || w == "sect" || w == "page") put(QChar('\n'), st);
+    else if (w == "tab") put(QChar('\t'), st);
+    else if (w == "emdash") put(QChar(0x2014), st);
+    else if (w == "endash") put(QChar(0x2013), st);
+    else if (w == "bullet") put(QChar(0x2022), st);
+    else if (w == "lquote") put(QChar(0x2018), st);
+    else if (w == "rquote") put(QChar(0x2019), st);
+    else if (w == "ldblquote") put(QChar(0x201C), st);
+    else if (w == "rdblquote") put(QChar(0x201D), st);
+    else if (w == "uc" && hasParam) st.uc = int(std::clamp<long long>(param, 0, 8));
+    else if (w == "u" && hasParam) {
+      long long v = param < 0 ? param + 65536 : param;
+      if (v > 0 && v < 0x10000) put(QChar(char16_t(v)), st);
+      pendingSkip_ = st.uc;
+    } else if (w == "bin" && hasParam) {
+      return std::min(d_.size(), i + qsizetype(std::max(0LL, param)));
+    } else if (isDestination(w)) {
+      st.skip = true;
+    }
+    return i;
+  }
+  const QByteArray& d_;
+  QString out_;
+  int pendingSkip_ = 0;
+};
+
+}  // namespace
+
+QString rtfToPlainText(const QByteArray& data) {
+  QByteArray head = data.left(16).trimmed();
+  if (!head.startsWith("{\\rtf")) return normaliseLineEnds(decodeText(data));
+  QString text = RtfReader(data).run();
+  while (text.endsWith('\n')) text.chop(1);
+  return text;
+}
+
+// ---- RichTextBox ----
+QWidget* RichTextBox::createWidget(QWidget* parent) {
+  auto* e = new QTextEdit(parent);
+  e->setAcceptRichText(false);
+  e->setTabChangesFocus(true);
+  return e;
+}
+void RichTextBox::onCreated() {
+  QObject::connect(w<QTextEdit>(), &QTextEdit::textChanged, context(), [this] {
+    Dispatch d;
+    Change();
+  });
+}
+QString RichTextBox::Text() {
+  auto* e = w<QTextEdit>();
+  if (!e) return {};
+  QString t = e->toPlainText();
+  t.replace('\n', "\r\n");
+  return t;
+}
+void RichTextBox::setText(const QString& text) {
+  if (auto* e = w<QTextEdit>()) e->setPlainText(normaliseLineEnds(text));
+}
+void RichTextBox::LoadFile(const QString& path, int fileType) {
+  auto* e = w<QTextEdit>();
+  if (!e) return;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) throw platform::VbError(75, "Path/File access error");
+  QByteArray data = f.readAll();
+  QString text = fileType == rtfText ? normaliseLineEnds(decodeText(data)) : rtfToPlainText(data);
+  e->setPlainText(text);
+}
+void RichTextBox::SaveFile(const QString& path, int fileType) {
+  if (!widget()) return;
+  QString text = Text();
+  QByteArray bytes;
+  if (fileType == rtfRTF) {
+    QString body;
+    for (QChar ch : normaliseLineEnds(text)) {
+      if (ch == '\\' || ch == '{' || ch == '}') body += QString("\\") + ch;
+      else if (ch == '\n') body += "\\par\r\n";
+      else if (ch.unicode() > 127) body += QString("\\u%1?").arg(qint16(ch.unicode()));
+      else body += ch;
+    }
+    bytes = ("{\\rtf1\\ansi " + body + "}").toLatin1();
+  } else {
+    bytes = text.toLocal8Bit();
+  }
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    throw platform::VbError(75, "Path/File access error");
+}
+bool RichTextBox::Locked() { return w<QTextEdit>() && w<QTextEdit>()->isReadOnly(); }
+void RichTextBox::setLocked(bool on) {
+  if (auto* e = w<QTextEdit>()) e->setReadOnly(on);
+}
+int RichTextBox::SelStart() { return w<QTextEdit>() ? w<QTextEdit>()->textCursor().selectionStart() : 0; }
+void RichTextBox::setSelStart(int pos) {
+  auto* e = w<QTextEdit>();
+  if (!e) return;
+  QTextCursor c = e->textCursor();
+  c.setPosition(std::clamp(pos, 0, e->document()->characterCount() - 1));
+  e->setTextCursor(c);
+}
+int RichTextBox::SelLength() { return w<QTextEdit>() ? int(w<QTextEdit>()->textCursor().selectedText().size()) : 0; }
+void RichTextBox::setSelLength(int len) {
+  auto* e = w<QTextEdit>();
+  if (!e) return;
+  QTextCursor c = e->textCursor();
+  int start = c.selectionStart();
+  c.setPosition(start);
+  c.setPosition(std::clamp(start + len, 0, e->document()->characterCount() - 1), QTextCursor::KeepAnchor);
+  e->setTextCursor(c);
+}
+QString RichTextBox::SelText() {
+  auto* e = w<QTextEdit>();
+  return e ? e->textCursor().selectedText().replace(QChar(0x2029), "\r\n") : QString();
+}
+void RichTextBox::setSelText(const QString& t) {
+  if (auto* e = w<QTextEdit>()) e->insertPlainText(normaliseLineEnds(t));
+}
+
+}  // namespace platform::ui

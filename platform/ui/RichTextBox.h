@@ -1,0 +1,40 @@
+#pragma once
+// Rich-text box: shows text; LoadFile reads plain text or RTF (through our own reader, which turns
+// RTF into its text and never fails on bad input); SaveFile writes text.
+#include "platform/ui/Control.h"
+
+namespace platform::ui {
+
+enum RichTextFileType : int { rtfRTF = 0, rtfText = 1 };
+
+class RichTextBox : public Control {
+public:
+  using Control::Control;
+  QString Text();
+  void setText(const QString& text);
+  // Raises error 75 "Path/File access error" when the file cannot be read.
+  void LoadFile(const QString& path, int fileType = rtfRTF);
+  // Writes the text with CR LF line ends; error 75 when the file cannot be written.
+  void SaveFile(const QString& path, int fileType = rtfText);
+  bool Locked();
+  void setLocked(bool on);
+  int SelStart();
+  void setSelStart(int pos);
+  int SelLength();
+  void setSelLength(int len);
+  QString SelText();
+  void setSelText(const QString& text);
+
+  Event<> Change;
+
+protected:
+  QWidget* createWidget(QWidget* parent) override;
+  void onCreated() override;
+};
+
+// RTF to plain text: groups, control words, escapes (\'hh in the 8-bit code page, \uN), \par and
+// \line as line breaks, \tab; destinations (font tables, pictures, \*) skipped; binary data and
+// unknown words ignored. Bad input never throws; plain text (no "{\rtf") comes back decoded.
+QString rtfToPlainText(const QByteArray& data);
+
+}  // namespace platform::ui

@@ -1,0 +1,18 @@
+#pragma once
+// Everything a form needs: include this in a form's header.
+#include "platform/ui/CommonControls.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/FileControls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Launch.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/RichTextBox.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/Window.h"

@@ -1,0 +1,28 @@
+#include "platform/ui/Window.h"
+
+#include "platform/ui/Geometry.h"
+
+#include <QWidget>
+
+namespace platform::ui {
+
+void KeepOnTop(Form& form, bool onTop) {
+  // Place the window at its own position and size, each rounded to whole pixels.
+  const int left = form.Left(), top = form.Top(), width = form.ScaleWidth(), height = form.ScaleHeight();
+  form.setTopMost(onTop);
+  QWidget* w = form.window();
+  if (!w) return;
+  w->move(twipsToPixels(left), twipsToPixels(top));
+  form.setClientSize(int(pixelsToTwips(twipsToPixels(width))), int(pixelsToTwips(twipsToPixels(height))));
+  if (w->isVisible()) {
+    w->raise();
+    w->activateWindow();
+  }
+}
+
+void SetWindowTopMost(Form* hWnd, int flag) {
+  if (!hWnd) return;
+  hWnd->setTopMost(flag == -1);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,223 @@
+// Controls: events raised by code, control arrays, containers, drops and timers.
+#include "TestForms.h"
+#include "platform/core/VbError.h"
+#include "platform/ui/testing/UiTest.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QUrl>
+
+using namespace platform::ui;
+using uitest::MenuForm;
+using uitest::TraceForm;
+
+class ControlsTest : public test::UiTest {
+protected:
+  TraceForm f;
+  void SetUp() override {
+    UiTest::SetUp();
+    f.Load();
+    f.trace.clear();
+  }
+  int vbErrorOf(const std::function<void()>& fn) {
+    try {
+      fn();
+    } catch (const platform::VbError& e) {
+      return e.number();
+    }
+    return 0;
+  }
+};
+
+TEST_F(ControlsTest, ListIndexSetRunsExactlyOneClickEachTime) {
+  for (const char* s : {"one", "two", "three"}) f.List1.AddItem(s);
+  EXPECT_TRUE(f.trace.isEmpty());
+  f.List1.setListIndex(1);
+  f.List1.setListIndex(1);
+  f.List1.setListIndex(2);
+  EXPECT_EQ(f.trace, (QStringList{"List1_Click 1", "List1_Click 1", "List1_Click 2"}));
+  EXPECT_EQ(f.List1.Text(), "three");
+
+  f.trace.clear();
+  EXPECT_EQ(vbErrorOf([&] { f.List1.setListIndex(3); }), 380);
+  EXPECT_EQ(vbErrorOf([&] { f.List1.setListIndex(-2); }), 380);
+  EXPECT_TRUE(f.trace.isEmpty());
+  EXPECT_EQ(f.List1.ListIndex(), 2);
+}
+
+TEST_F(ControlsTest, ListBoxSortedItemDataAndRemoval) {
+  f.List1.setSorted(true);
+  for (const char* s : {"beta", "Alpha", "gamma"}) {
+    f.List1.AddItem(s);
+    f.List1.setItemData(f.List1.NewIndex(), f.List1.NewIndex() * 10 + 1);
+  }
+  EXPECT_EQ(f.List1.List(0), "Alpha");
+  EXPECT_EQ(f.List1.List(2), "gamma");
+  EXPECT_EQ(f.List1.ListCount(), 3);
+  EXPECT_EQ(f.List1.List(7), "");
+  f.List1.RemoveItem(0);
+  EXPECT_EQ(f.List1.List(0), "beta");
+  EXPECT_EQ(vbErrorOf([&] { f.List1.RemoveItem(5); }), 5);
+  EXPECT_EQ(vbErrorOf([&] { f.List1.ItemData(9); }), 380);
+}
+
+TEST_F(ControlsTest, CheckValueRunsClickOnlyWhenItChanges) {
+  f.Check1.setValue(1);
+  f.Check1.setValue(1);
+  f.Check1.setValue(0);
+  EXPECT_EQ(f.trace, (QStringList{"Check1_Click", "Check1_Click"}));
+  EXPECT_EQ(vbErrorOf([&] { f.Check1.setValue(3); }), 380);
+}
+
+TEST_F(ControlsTest, OptionArraySetFromCodeRunsClickWithIndex) {
+  f.opFq[3].setValue(true);
+  f.opFq[5].setValue(true);
+  EXPECT_EQ(f.trace, (QStringList{"opFq_Click 3", "opFq_Click 5"}));
+  EXPECT_FALSE(f.opFq[3].Value());
+  EXPECT_TRUE(f.opFq[5].Value());
+  EXPECT_EQ(vbErrorOf([&] { f.opFq[10]; }), 340);
+}
+
+TEST_F(ControlsTest, ScrollBarsAndSlidersNotifyOnlyOnChange) {
+  f.HS[2].setValue(50);
+  f.HS[2].setValue(50);
+  f.Slider1.setValue(5);
+  f.Slider1.setValue(5);
+  f.Slider1.setValue(99);  // clamped to Max
+  EXPECT_EQ(f.trace, (QStringList{"HS_Change 2", "Slider1_Change", "Slider1_Change"}));
+  EXPECT_EQ(f.Slider1.Value(), 20);
+  EXPECT_EQ(vbErrorOf([&] { f.HS[0].setValue(0); }), 380);
+}
+
+TEST_F(ControlsTest, ComboClickForChoicesChangeForText) {
+  f.Combo1.AddItem("44100");
+  f.Combo1.AddItem("22050");
+  f.Combo1.setListIndex(1);
+  f.Combo1.setText("11025");
+  f.Combo1.setText("11025");
+  EXPECT_EQ(f.trace, (QStringList{"Combo1_Click", "Combo1_Change"}));
+
+  f.Combo1.setStyle(vbComboDropdownList);
+  f.trace.clear();
+  f.Combo1.setText("44100");
+  EXPECT_EQ(f.trace, QStringList{"Combo1_Click"});
+  EXPECT_EQ(f.Combo1.ListIndex(), 0);
+  EXPECT_EQ(vbErrorOf([&] { f.Combo1.setText("96000"); }), 383);
+}
+
+TEST_F(ControlsTest, DisablingAFrameDisablesWhatItHolds) {
+  f.Frame1.setEnabled(false);
+  EXPECT_FALSE(f.Text1.widget()->isEnabled());
+  EXPECT_TRUE(f.Text1.Enabled());  // its own property is unchanged
+  f.Frame1.setEnabled(true);
+  EXPECT_TRUE(f.Text1.widget()->isEnabled());
+}
+
+TEST_F(ControlsTest, ArrayElementLoadedAtRunTimeGoesAtUnload) {
+  OptionButton& extra = f.opFq.Load(10);
+  EXPECT_FALSE(extra.Visible());
+  EXPECT_EQ(extra.Top(), f.opFq[0].Top());
+  extra.setValue(true);
+  EXPECT_EQ(f.trace.last(), "opFq_Click 10");
+  EXPECT_EQ(vbErrorOf([&] { f.opFq.Load(10); }), 360);
+  f.Unload();
+  EXPECT_FALSE(f.opFq.exists(10));
+  EXPECT_EQ(f.opFq.Count(), 10);
+}
+
+TEST_F(ControlsTest, TextBoxOptions) {
+  f.Text1.setMaxLength(4);
+  f.Text1.setText("123456");
+  EXPECT_EQ(f.Text1.Text(), "1234");
+  f.Text1.setMultiLine(true);
+  f.Text1.setMaxLength(0);
+  f.Text1.setText("a\r\nb");
+  EXPECT_EQ(f.Text1.Text(), "a\r\nb");
+  f.Label1.setCaption("<b>not bold</b> & more");
+  EXPECT_EQ(static_cast<QLabel*>(f.Label1.widget())->textFormat(), Qt::PlainText);
+}
+
+TEST_F(ControlsTest, DroppedFilesReachOLEDragDropAndEmptyDropsDoNot) {
+  QStringList got;
+  int drops = 0;
+  f.List1.setOLEDropMode(1);
+  f.List1.OLEDragDrop = [&](const QStringList& files) {
+    got = files;
+    ++drops;
+  };
+  auto* viewport = static_cast<QListWidget*>(f.List1.widget())->viewport();
+  auto drop = [&](const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDropEvent ev(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &ev);
+  };
+  drop({QUrl::fromLocalFile("/tmp/a b.wav"), QUrl("https://example.com/x.mp3")});
+  drop({});
+  drop({QUrl("https://example.com/only-remote.mp3")});
+  EXPECT_EQ(drops, 1);
+  EXPECT_EQ(got, QStringList{"/tmp/a b.wav"});
+}
+
+TEST_F(ControlsTest, TimersTickFromTheTestClockAndStopThemselves) {
+  MenuForm m;
+  m.Timer1.setEnabled(true);
+  TestClock::advance(3500);
+  EXPECT_EQ(m.ticks, 3);
+  // One-shot: the handler disables its own timer.
+  m.Timer1.Tick = [&] {
+    ++m.ticks;
+    m.Timer1.setEnabled(false);
+  };
+  TestClock::advance(5000);
+  EXPECT_EQ(m.ticks, 4);
+  m.Timer1.setInterval(200);
+  m.Timer1.setEnabled(true);
+  m.Timer1.setInterval(0);  // interval 0 stops it
+  TestClock::advance(1000);
+  EXPECT_EQ(m.ticks, 4);
+  m.Timer1.setEnabled(true);
+  m.Unload();
+  EXPECT_FALSE(m.Timer1.Enabled());  // the touch reloads with the design value
+}
+
+TEST_F(ControlsTest, ListViewReportModeColumnsInTwips) {
+  struct LvForm : Form {
+    LvForm() : Form("frmLv") { lv.ItemClick = [this](ListItem i) { clicked = i.Text(); }; }
+    ListView lv{this, "lv"};
+    QString clicked;
+  } g;
+  g.lv.AddColumn("Name", 1500);
+  g.lv.AddColumn("Size", 900);
+  ListItem it = g.lv.AddItem("song.wav", "k1");
+  it.setSubItems(1, "1.20 Mb");
+  g.lv.AddItem("other.wav");
+  EXPECT_EQ(g.lv.ItemCount(), 2);
+  EXPECT_EQ(g.lv.ColumnWidth(1), 1500);
+  EXPECT_EQ(g.lv.Item("k1").SubItems(1), "1.20 Mb");
+  g.lv.setSelectedItem(g.lv.Item(2));
+  EXPECT_EQ(g.lv.SelectedItem().Index(), 2);
+  EXPECT_EQ(vbErrorOf([&] { g.lv.Item(3); }), 35600);
+}
+
+TEST_F(ControlsTest, FileListBoxFiltersWithoutRegardToCase) {
+  QString dir = tempPath("music/x").section('/', 0, -2);
+  for (const char* n : {"a.WAV", "b.wav", "c.mp3", "d.txt"}) {
+    QFile file(dir + "/" + n);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  struct FlForm : Form {
+    FlForm() : Form("frmFiles") {}
+    FileListBox File1{this, "File1"};
+  } g;
+  g.File1.setPattern("*.wav; *.Mp3");
+  g.File1.setPath(dir);
+  EXPECT_EQ(g.File1.ListCount(), 3);
+  EXPECT_EQ(g.File1.List(0), "a.WAV");
+  EXPECT_EQ(vbErrorOf([&] { g.File1.setPath(dir + "/missing"); }), 76);
+}
