@@ -116,73 +116,79 @@ SettingsStore::SettingsStore(QString filePath) : file_(std::move(filePath)) {}
 
 void SettingsStore::failNextAccess(Status s) { g_failNext = s; }
 
-SettingsStore::Status SettingsStore::createKey(const QString& keyPath) {
-  Status injected;
+namespace {
+
+// Runs `change` on the whole store under the exclusive lock and saves the result when it asks to.
+template <typename Fn>
+SettingsStore::Status modifyLocked(const QString& file, Fn change) {
+  SettingsStore::Status injected;
   if (takeInjectedFailure(injected)) return injected;
-  QString dir = QFileInfo(file_).absolutePath();
-  if (!QDir().mkpath(dir)) return Status::CannotOpen;
+  QString dir = QFileInfo(file).absolutePath();
+  if (!QDir().mkpath(dir)) return SettingsStore::Status::CannotOpen;
   ::chmod(QFile::encodeName(dir).constData(), 0700);
-  FileLock lock(file_, true);
-  if (!lock.ok()) return Status::CannotOpen;
+  FileLock lock(file, true);
+  if (!lock.ok()) return SettingsStore::Status::CannotOpen;
   QJsonObject keys;
-  if (!load(file_, keys)) return Status::CannotOpen;
-  QString path = normalisePath(keyPath);
-  if (!findKey(keys, path).isEmpty()) return Status::Ok;
-  keys.insert(path, QJsonObject());
-  return save(file_, keys) ? Status::Ok : Status::CannotOpen;
+  if (!load(file, keys)) return SettingsStore::Status::CannotOpen;
+  return change(keys);
+}
+
+// Runs `look` on the whole store under a shared lock; a store never written holds nothing.
+template <typename Fn>
+SettingsStore::Status readLocked(const QString& file, Fn look) {
+  SettingsStore::Status injected;
+  if (takeInjectedFailure(injected)) return injected;
+  if (!QFileInfo::exists(file)) return SettingsStore::Status::NotFound;
+  FileLock lock(file, false);
+  if (!lock.ok()) return SettingsStore::Status::CannotOpen;
+  QJsonObject keys;
+  if (!load(file, keys)) return SettingsStore::Status::CannotOpen;
+  return look(static_cast<const QJsonObject&>(keys));
+}
+
+}  // namespace
+
+SettingsStore::Status SettingsStore::createKey(const QString& keyPath) {
+  return modifyLocked(file_, [&](QJsonObject& keys) {
+    QString path = normalisePath(keyPath);
+    if (!findKey(keys, path).isEmpty()) return Status::Ok;
+    keys.insert(path, QJsonObject());
+    return save(file_, keys) ? Status::Ok : Status::CannotOpen;
+  });
 }
 
 SettingsStore::Status SettingsStore::setValue(const QString& keyPath, const QString& name, const Value& v) {
-  Status injected;
-  if (takeInjectedFailure(injected)) return injected;
-  QString dir = QFileInfo(file_).absolutePath();
-  if (!QDir().mkpath(dir)) return Status::CannotOpen;
-  FileLock lock(file_, true);
-  if (!lock.ok()) return Status::CannotOpen;
-  QJsonObject keys;
-  if (!load(file_, keys)) return Status::CannotOpen;
-  QString path = normalisePath(keyPath);
-  QString stored = findKey(keys, path);
-  if (stored.isEmpty()) stored = path;
-  QJsonObject values = keys.value(stored).toObject();
-  QString storedName = findKey(values, name);
-  if (storedName.isEmpty()) storedName = name;
-  QJsonObject entry;
-  entry.insert("type", v.type);
-  entry.insert("data", v.data);
-  values.insert(storedName, entry);
-  keys.insert(stored, values);
-  return save(file_, keys) ? Status::Ok : Status::CannotWrite;
+  return modifyLocked(file_, [&](QJsonObject& keys) {
+    QString path = normalisePath(keyPath);
+    QString stored = findKey(keys, path);
+    if (stored.isEmpty()) stored = path;
+    QJsonObject values = keys.value(stored).toObject();
+    QString storedName = findKey(values, name);
+    if (storedName.isEmpty()) storedName = name;
+    values.insert(storedName, QJsonObject{{"type", v.type}, {"data", v.data}});
+    keys.insert(stored, values);
+    return save(file_, keys) ? Status::Ok : Status::CannotWrite;
+  });
 }
 
 SettingsStore::Status SettingsStore::keyExists(const QString& keyPath) const {
-  Status injected;
-  if (takeInjectedFailure(injected)) return injected;
-  if (!QFileInfo::exists(file_)) return Status::NotFound;
-  FileLock lock(file_, false);
-  if (!lock.ok()) return Status::CannotOpen;
-  QJsonObject keys;
-  if (!load(file_, keys)) return Status::CannotOpen;
-  return findKey(keys, normalisePath(keyPath)).isEmpty() ? Status::NotFound : Status::Ok;
+  return readLocked(file_, [&](const QJsonObject& keys) {
+    return findKey(keys, normalisePath(keyPath)).isEmpty() ? Status::NotFound : Status::Ok;
+  });
 }
 
 SettingsStore::Status SettingsStore::value(const QString& keyPath, const QString& name, Value& out) const {
-  Status injected;
-  if (takeInjectedFailure(injected)) return injected;
-  if (!QFileInfo::exists(file_)) return Status::NotFound;
-  FileLock lock(file_, false);
-  if (!lock.ok()) return Status::CannotOpen;
-  QJsonObject keys;
-  if (!load(file_, keys)) return Status::CannotOpen;
-  QString stored = findKey(keys, normalisePath(keyPath));
-  if (stored.isEmpty()) return Status::NotFound;
-  QJsonObject values = keys.value(stored).toObject();
-  QString storedName = findKey(values, name);
-  if (storedName.isEmpty()) return Status::NotFound;
-  QJsonObject entry = values.value(storedName).toObject();
-  out.type = entry.value("type").toInt(String);
-  out.data = entry.value("data").toString();
-  return Status::Ok;
+  return readLocked(file_, [&](const QJsonObject& keys) {
+    QString stored = findKey(keys, normalisePath(keyPath));
+    if (stored.isEmpty()) return Status::NotFound;
+    QJsonObject values = keys.value(stored).toObject();
+    QString storedName = findKey(values, name);
+    if (storedName.isEmpty()) return Status::NotFound;
+    QJsonObject entry = values.value(storedName).toObject();
+    out.type = entry.value("type").toInt(String);
+    out.data = entry.value("data").toString();
+    return Status::Ok;
+  });
 }
 
 }  // namespace platform
