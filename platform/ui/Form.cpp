@@ -468,8 +468,8 @@ void Form::setBackColor(uint32_t colour) {
   style_->back = colour;
   QPalette p = window_->client()->palette();
   p.setColor(QPalette::Window, toQColor(colour));
+  // The client area only: the menu bar keeps the desktop's colours, as a window's menu does.
   window_->client()->setPalette(p);
-  window_->setPalette(p);
 }
 uint32_t Form::ForeColor() {
   if (!window()) return 0;

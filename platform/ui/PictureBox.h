@@ -47,11 +47,11 @@ public:
   Event<> Paint;  // raised after the surface is drawn
   Event<> Resize;
 
+  void setBackColor(uint32_t colour) override;
+
 protected:
   QWidget* createWidget(QWidget* parent) override;
   void onCreated() override;
-
-  void setBackColor(uint32_t colour) override;
 
 private:
   QPalette palette();

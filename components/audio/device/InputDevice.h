@@ -1,0 +1,33 @@
+#pragma once
+// Sound capture: an input of the sound server, or a sink's monitor for loopback (what the sink
+// plays). Captured blocks go to a CaptureTarget on the server connection's thread.
+#include "components/audio/device/OutputDevice.h"
+#include <QString>
+#include <memory>
+
+namespace audio {
+
+class CaptureTarget {
+public:
+  virtual ~CaptureTarget() = default;
+  // Interleaved float samples in the device's format. No allocation, no long locks.
+  virtual void captured(const float* interleaved, int frames) noexcept = 0;
+};
+
+class InputDevice {
+public:
+  virtual ~InputDevice() = default;
+  virtual const AudioFormat& format() const = 0;
+  virtual const QString& sourceName() const = 0;
+  virtual bool start(CaptureTarget* target) = 0;
+  // Returns after the last captured() call.
+  virtual void stop() = 0;
+  virtual int64_t framesCaptured() const = 0;
+};
+
+// Opens the capture source `source` (a name from listInputDevices(); empty = the server's
+// default source; "<sink>.monitor" records what that sink plays). nullptr with an Error in
+// *error when there is no server or no such source.
+std::unique_ptr<InputDevice> openInput(const QString& source, const AudioFormat& format, int* error = nullptr);
+
+}  // namespace audio

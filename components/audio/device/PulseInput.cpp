@@ -1,0 +1,107 @@
+// Capture through a PulseAudio record stream.
+#include "components/audio/Decoder.h"
+#include "components/audio/device/InputDevice.h"
+#include "components/audio/device/PulseConnection.h"
+
+#include <atomic>
+
+namespace audio {
+
+namespace {
+
+constexpr int kFragmentMs = 20;
+
+class PulseInput : public InputDevice {
+public:
+  PulseInput(std::unique_ptr<PulseConnection> conn, const AudioFormat& f, QString source)
+      : conn_(std::move(conn)), format_(f), source_(std::move(source)) {}
+  ~PulseInput() override { stop(); }
+
+  const AudioFormat& format() const override { return format_; }
+  const QString& sourceName() const override { return source_; }
+  int64_t framesCaptured() const override { return captured_.load(std::memory_order_relaxed); }
+
+  bool start(CaptureTarget* target) override {
+    stop();
+    target_ = target;
+    captured_ = 0;
+    pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, uint32_t(format_.sampleRate), uint8_t(format_.channels)};
+    if (!pa_sample_spec_valid(&sampleFormat)) return false;
+    PulseConnection::Lock lock(*conn_);
+    stream_ = pa_stream_new(conn_->context(), "capture", &sampleFormat, nullptr);
+    if (!stream_) return false;
+    pa_stream_set_read_callback(stream_, onRead, this);
+    pa_stream_set_state_callback(stream_, onState, this);
+    pa_buffer_attr attr;
+    attr.maxlength = uint32_t(-1);
+    attr.fragsize = uint32_t(size_t(format_.sampleRate) * kFragmentMs / 1000 * format_.channels * sizeof(float));
+    attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
+    const QByteArray name = source_.toUtf8();
+    if (pa_stream_connect_record(stream_, name.isEmpty() ? nullptr : name.constData(), &attr,
+                                 PA_STREAM_ADJUST_LATENCY) < 0)
+      return closeLocked(), false;
+    for (;;) {
+      const pa_stream_state_t st = pa_stream_get_state(stream_);
+      if (st == PA_STREAM_READY) return true;
+      if (!PA_STREAM_IS_GOOD(st)) return closeLocked(), false;
+      pa_threaded_mainloop_wait(conn_->loop());
+    }
+  }
+
+  void stop() override {
+    if (!stream_) return;
+    PulseConnection::Lock lock(*conn_);
+    closeLocked();
+  }
+
+private:
+  void closeLocked() {
+    pa_stream_set_read_callback(stream_, nullptr, nullptr);
+    pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_stream_disconnect(stream_);
+    pa_stream_unref(stream_);
+    stream_ = nullptr;
+  }
+  static void onState(pa_stream*, void* self) {
+    pa_threaded_mainloop_signal(static_cast<PulseInput*>(self)->conn_->loop(), 0);
+  }
+  static void onRead(pa_stream* s, size_t, void* self) {
+    auto* in = static_cast<PulseInput*>(self);
+    const void* data = nullptr;
+    size_t bytes = 0;
+    while (pa_stream_readable_size(s) > 0 && pa_stream_peek(s, &data, &bytes) == 0 && bytes > 0) {
+      const size_t frameBytes = size_t(in->format_.channels) * sizeof(float);
+      if (data) {  // a hole (data == nullptr) carries no sound
+        const int frames = int(bytes / frameBytes);
+        in->target_->captured(static_cast<const float*>(data), frames);
+        in->captured_.fetch_add(frames, std::memory_order_relaxed);
+      }
+      pa_stream_drop(s);
+    }
+  }
+
+  std::unique_ptr<PulseConnection> conn_;
+  AudioFormat format_;
+  QString source_;
+  pa_stream* stream_ = nullptr;
+  CaptureTarget* target_ = nullptr;
+  std::atomic<int64_t> captured_{0};
+};
+
+}  // namespace
+
+std::unique_ptr<InputDevice> openInput(const QString& source, const AudioFormat& format, int* error) {
+  if (error) *error = Ok;
+  if (format.sampleRate <= 0 || format.channels <= 0) {
+    if (error) *error = BadArgument;
+    return nullptr;
+  }
+  auto conn = PulseConnection::connect("audio-suite capture");
+  if (!conn) {
+    if (error) *error = Unsupported;
+    return nullptr;
+  }
+  return std::make_unique<PulseInput>(std::move(conn), format, source);
+}
+
+}  // namespace audio
