@@ -44,6 +44,10 @@ public:
   virtual int64_t read(float* interleaved, int64_t frames) = 0;
   // Positions the next read at `frame` (clamped to the end); false when the source cannot seek.
   virtual bool seek(int64_t frame) = 0;
+  // For 16-bit little-endian PCM kept as one plain run in a file (most WAV files): the file, the
+  // byte offset of the first frame and the number of frames there, so that a reader may copy
+  // the samples as they are. False for every other source.
+  virtual bool plainPcm16(QString* path, int64_t* offset, int64_t* frames) const { return false; }
 };
 
 }  // namespace audio

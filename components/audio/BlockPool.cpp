@@ -1,0 +1,386 @@
+#include "components/audio/BlockPool.h"
+
+#include "components/audio/PcmConvert.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace audio {
+namespace {
+
+int openUnlinked(const QString& folder) {
+  QByteArray dir = QFile::encodeName(folder);
+  int fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  // File systems without O_TMPFILE: a named file, unlinked at once. Its name ends neither in
+  // ".wav" nor ".tmp", so no purge of the work folder matches it in between.
+  QByteArray name = dir + "/.qvpool-XXXXXX";
+  fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(name.constData());
+  return fd;
+}
+
+int64_t summaryEntries(int64_t frames) {
+  return (frames + SampleStore::kSummaryFrames - 1) / SampleStore::kSummaryFrames;
+}
+
+}  // namespace
+
+std::shared_ptr<BlockPool> BlockPool::create(const QString& folder) {
+  int fd = folder.isEmpty() ? -1 : openUnlinked(folder);
+  if (fd < 0) fd = openUnlinked(QDir::tempPath());
+  if (fd < 0) return nullptr;
+  return std::shared_ptr<BlockPool>(new BlockPool(fd));
+}
+
+BlockPool::~BlockPool() { ::close(fd_); }
+
+int64_t BlockPool::allocate(size_t bytes) {
+  std::lock_guard lock(mutex_);
+  auto it = free_.find(bytes);
+  if (it != free_.end() && !it->second.empty()) {
+    int64_t off = it->second.back();
+    it->second.pop_back();
+    return off;
+  }
+  int64_t off = end_;
+  end_ += int64_t(bytes);
+  return off;
+}
+
+void BlockPool::release(int64_t offset, size_t bytes) {
+  std::lock_guard lock(mutex_);
+  if (offset + int64_t(bytes) == end_) {
+    end_ = offset;
+    return;
+  }
+  free_[bytes].push_back(offset);
+}
+
+bool BlockPool::write(int64_t offset, const void* data, size_t bytes) {
+  const char* p = static_cast<const char*>(data);
+  while (bytes > 0) {
+    ssize_t n = ::pwrite(fd_, p, bytes, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    offset += n;
+    bytes -= size_t(n);
+  }
+  return true;
+}
+
+bool BlockPool::copyFrom(int fd, int64_t from, int64_t offset, size_t bytes) {
+  loff_t in = from, out = offset;
+  while (bytes > 0) {
+    ssize_t n = ::copy_file_range(fd, &in, fd_, &out, bytes, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes -= size_t(n);
+  }
+  std::vector<char> buf;
+  while (bytes > 0) {  // where the kernel cannot copy: by hand
+    buf.resize(std::min<size_t>(bytes, 1 << 20));
+    ssize_t n = ::pread(fd, buf.data(), buf.size(), in);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || !write(out, buf.data(), size_t(n))) return false;
+    in += n;
+    out += n;
+    bytes -= size_t(n);
+  }
+  return true;
+}
+
+bool BlockPool::read(int64_t offset, void* data, size_t bytes) const {
+  char* p = static_cast<char*>(data);
+  while (bytes > 0) {
+    ssize_t n = ::pread(fd_, p, bytes, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      std::memset(p, 0, bytes);  // a pool that cannot be read gives silence, never garbage
+      return false;
+    }
+    p += n;
+    offset += n;
+    bytes -= size_t(n);
+  }
+  return true;
+}
+
+int64_t BlockPool::fileBytes() const {
+  struct stat st {};
+  return ::fstat(fd_, &st) == 0 ? int64_t(st.st_blocks) * 512 : 0;
+}
+
+Block::~Block() {
+  if (pool) pool->release(offset, bytes());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+BlockWriter::BlockWriter(std::shared_ptr<BlockPool> pool, int channels)
+    : pool_(std::move(pool)), channels_(channels), buffer_(size_t(SampleStore::kBlockFrames) * channels) {}
+
+int BlockWriter::append(const float* interleaved, int64_t frames) {
+  if (!pool_) return WriteFailed;
+  while (frames > 0) {
+    int64_t n = std::min(frames, SampleStore::kBlockFrames - filled_);
+    toPcm16(interleaved, buffer_.data() + filled_ * channels_, n * channels_);
+    filled_ += n;
+    interleaved += n * channels_;
+    frames -= n;
+    if (filled_ == SampleStore::kBlockFrames)
+      if (int e = flush()) return e;
+  }
+  return Ok;
+}
+
+int BlockWriter::appendPcm16(const int16_t* interleaved, int64_t frames) {
+  if (!pool_) return WriteFailed;
+  while (frames > 0) {
+    int64_t n = std::min(frames, SampleStore::kBlockFrames - filled_);
+    std::copy_n(interleaved, n * channels_, buffer_.data() + filled_ * channels_);
+    filled_ += n;
+    interleaved += n * channels_;
+    frames -= n;
+    if (filled_ == SampleStore::kBlockFrames)
+      if (int e = flush()) return e;
+  }
+  return Ok;
+}
+
+int BlockWriter::appendFromFile(int fd, int64_t offset, const int16_t* mapped, int64_t frames) {
+  if (!pool_) return WriteFailed;
+  if (filled_ > 0) return appendPcm16(mapped, frames);
+  auto block = std::make_shared<Block>();
+  block->frames = frames;
+  block->channels = channels_;
+  block->offset = pool_->allocate(block->bytes());
+  block->pool = pool_;
+  if (!pool_->copyFrom(fd, offset, block->offset, block->bytes())) return WriteFailed;
+  summarizePcm16(mapped, frames, channels_, block->summary);
+  slices_.push_back(Slice{block, 0, frames});
+  return Ok;
+}
+
+int BlockWriter::flush() {
+  if (filled_ == 0) return Ok;
+  auto block = std::make_shared<Block>();
+  block->frames = filled_;
+  block->channels = channels_;
+  block->offset = pool_->allocate(block->bytes());
+  block->pool = pool_;
+  if (!pool_->write(block->offset, buffer_.data(), block->bytes())) return WriteFailed;
+  summarizePcm16(buffer_.data(), filled_, channels_, block->summary);
+  slices_.push_back(Slice{block, 0, filled_});
+  filled_ = 0;
+  return Ok;
+}
+
+int BlockWriter::finish(std::vector<Slice>& out) {
+  if (!pool_) return WriteFailed;
+  if (int e = flush()) return e;
+  out = std::move(slices_);
+  slices_.clear();
+  return Ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void forEachRun(const std::vector<Slice>& slices, int channels, int64_t start, int64_t frames,
+                const std::function<bool(int fd, int64_t offset, int64_t frames)>& fn) {
+  int64_t pos = 0, done = 0;
+  for (const Slice& s : slices) {
+    if (done >= frames) break;
+    const int64_t sliceEnd = pos + s.frames, at = start + done;
+    if (at < sliceEnd) {
+      const int64_t inSlice = at - pos, n = std::min(frames - done, s.frames - inSlice);
+      const Block& b = *s.block;
+      if (!fn(b.pool->fd(), b.offset + (s.offset + inSlice) * channels * int64_t(sizeof(int16_t)), n)) return;
+      done += n;
+    }
+    pos = sliceEnd;
+  }
+}
+
+int64_t readSlicesPcm(const std::vector<Slice>& slices, int channels, int64_t start, int64_t frames,
+                      int16_t* out) {
+  int64_t pos = 0, done = 0;
+  start = std::max<int64_t>(start, 0);
+  for (const Slice& s : slices) {
+    if (done >= frames) break;
+    int64_t sliceEnd = pos + s.frames;
+    int64_t at = start + done;
+    if (at < sliceEnd) {
+      int64_t inSlice = at - pos;
+      int64_t n = std::min(frames - done, s.frames - inSlice);
+      const Block& b = *s.block;
+      b.pool->read(b.offset + (s.offset + inSlice) * channels * int64_t(sizeof(int16_t)), out + done * channels,
+                   size_t(n) * channels * sizeof(int16_t));
+      done += n;
+    }
+    pos = sliceEnd;
+  }
+  return done;
+}
+
+int64_t readSlices(const std::vector<Slice>& slices, int channels, int64_t start, int64_t frames, float* out) {
+  std::vector<int16_t> pcm;
+  int64_t done = 0;
+  while (done < frames) {
+    int64_t n = std::min<int64_t>(frames - done, SampleStore::kBlockFrames);
+    pcm.resize(size_t(n) * channels);
+    int64_t got = readSlicesPcm(slices, channels, start + done, n, pcm.data());
+    fromPcm16(pcm.data(), out + done * channels, got * channels);
+    done += got;
+    if (got < n) break;
+  }
+  return done;
+}
+
+std::vector<Slice> spliceSlices(const std::vector<Slice>& slices, int64_t start, int64_t frames,
+                                const std::vector<Slice>& run) {
+  std::vector<Slice> out;
+  out.reserve(slices.size() + run.size() + 2);
+  const int64_t end = start + frames;
+  int64_t pos = 0;
+  bool runPlaced = false;
+  auto placeRun = [&] {
+    if (!runPlaced) out.insert(out.end(), run.begin(), run.end());
+    runPlaced = true;
+  };
+  for (const Slice& s : slices) {
+    int64_t sEnd = pos + s.frames;
+    if (sEnd <= start) {
+      out.push_back(s);
+    } else {
+      if (pos < start) out.push_back(Slice{s.block, s.offset, start - pos});
+      if (sEnd > end) {
+        placeRun();
+        int64_t skip = std::max<int64_t>(end - pos, 0);
+        out.push_back(Slice{s.block, s.offset + skip, s.frames - skip});
+      }
+    }
+    pos = sEnd;
+  }
+  placeRun();
+  return out;
+}
+
+namespace {
+
+// Eight lanes of 16-bit samples at a time (one SSE2 register); lane k holds channel k % channels,
+// so this needs 8 % channels == 0.
+typedef int16_t Lanes __attribute__((vector_size(16)));
+
+void summarizeLanes(const int16_t* p, int64_t frames, int channels, int16_t* lo, int16_t* hi) {
+  constexpr int kLanes = 8;
+  Lanes l, h;
+  for (int k = 0; k < kLanes; ++k) {
+    l[k] = 32767;
+    h[k] = -32768;
+  }
+  const int64_t n = frames * channels, whole = n / kLanes * kLanes;
+  for (int64_t i = 0; i < whole; i += kLanes) {
+    Lanes x;
+    std::memcpy(&x, p + i, sizeof x);
+    l = x < l ? x : l;
+    h = x > h ? x : h;
+  }
+  for (int c = 0; c < channels; ++c) {
+    lo[c] = 32767;
+    hi[c] = -32768;
+    for (int k = c; k < kLanes; k += channels) {
+      lo[c] = std::min<int16_t>(lo[c], l[k]);
+      hi[c] = std::max<int16_t>(hi[c], h[k]);
+    }
+  }
+  for (int64_t i = whole; i < n; ++i) {  // lanes start on channel 0, so i % channels is the channel
+    lo[i % channels] = std::min(lo[i % channels], p[i]);
+    hi[i % channels] = std::max(hi[i % channels], p[i]);
+  }
+}
+
+void summarizeScalar(const int16_t* p, int64_t frames, int channels, int16_t* lo, int16_t* hi) {
+  for (int c = 0; c < channels; ++c) {
+    lo[c] = 32767;
+    hi[c] = -32768;
+  }
+  for (int64_t f = 0; f < frames; ++f)
+    for (int c = 0; c < channels; ++c) {
+      lo[c] = std::min(lo[c], p[f * channels + c]);
+      hi[c] = std::max(hi[c], p[f * channels + c]);
+    }
+}
+
+}  // namespace
+
+void summarizePcm16(const int16_t* pcm, int64_t frames, int channels, std::vector<int16_t>& out) {
+  const int64_t K = SampleStore::kSummaryFrames, entries = summaryEntries(frames);
+  out.resize(size_t(entries) * channels * 2);
+  std::vector<int16_t> lo(channels), hi(channels);
+  const bool lanes = 8 % channels == 0;
+  for (int64_t e = 0; e < entries; ++e) {
+    const int64_t from = e * K, n = std::min(frames - from, K);
+    if (lanes) summarizeLanes(pcm + from * channels, n, channels, lo.data(), hi.data());
+    else summarizeScalar(pcm + from * channels, n, channels, lo.data(), hi.data());
+    for (int c = 0; c < channels; ++c) {
+      out[(e * channels + c) * 2] = lo[c];
+      out[(e * channels + c) * 2 + 1] = hi[c];
+    }
+  }
+}
+
+void keepChannels(float* samples, const float* old, int64_t frames, int channels, ChannelMask mask) {
+  for (int c = 0; c < channels; ++c) {
+    if (c < 32 && (mask >> c) & 1u) continue;
+    for (int64_t f = 0; f < frames; ++f) samples[f * channels + c] = old[f * channels + c];
+  }
+}
+
+void summarize(const std::vector<Slice>& slices, int channels, int64_t total, int64_t start, int64_t frames,
+               int channel, int columns, std::vector<Peak>& out) {
+  out.assign(size_t(std::max(columns, 0)), Peak{});
+  start = std::clamp<int64_t>(start, 0, total);
+  frames = std::clamp<int64_t>(frames, 0, total - start);
+  if (columns <= 0 || frames <= 0 || channel < 0 || channel >= channels) return;
+  std::vector<bool> seen(out.size(), false);
+  auto merge = [&](int64_t docPos, float lo, float hi) {
+    size_t col = size_t(std::clamp<int64_t>((docPos - start) * columns / frames, 0, columns - 1));
+    Peak& p = out[col];
+    if (!seen[col]) p = Peak{lo, hi};
+    else p = Peak{std::min(p.min, lo), std::max(p.max, hi)};
+    seen[col] = true;
+  };
+  if (frames / columns < SampleStore::kSummaryFrames) {
+    // Zoomed in: the samples themselves.
+    std::vector<float> buf(size_t(frames) * channels);
+    readSlices(slices, channels, start, frames, buf.data());
+    for (int64_t f = 0; f < frames; ++f) merge(start + f, buf[f * channels + channel], buf[f * channels + channel]);
+  } else {
+    const int64_t end = start + frames, K = SampleStore::kSummaryFrames;
+    int64_t pos = 0;
+    for (const Slice& s : slices) {
+      int64_t sEnd = pos + s.frames;
+      if (sEnd > start && pos < end) {
+        const Block& b = *s.block;
+        for (int64_t e = s.offset / K; e * K < s.offset + s.frames; ++e) {
+          int64_t docPos = pos + std::max(e * K, s.offset) - s.offset;
+          if (docPos + K <= start || docPos >= end) continue;
+          merge(std::max(docPos, start), fromPcm16(b.summary[(e * channels + channel) * 2]),
+                fromPcm16(b.summary[(e * channels + channel) * 2 + 1]));
+        }
+      }
+      pos = sEnd;
+    }
+  }
+}
+
+}  // namespace audio

@@ -1,0 +1,95 @@
+#pragma once
+// The storage under SampleStore: immutable 16-bit blocks in one unlinked pool file, slices of
+// them, and the helpers that read, splice and summarise lists of slices.
+#include "components/audio/SampleStore.h"
+
+#include <QString>
+#include <functional>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace audio {
+
+class BlockPool {
+public:
+  // A pool file in `folder`, unlinked at once; the system's temporary folder when `folder`
+  // cannot take it. nullptr when neither can.
+  static std::shared_ptr<BlockPool> create(const QString& folder);
+  ~BlockPool();
+
+  int64_t allocate(size_t bytes);
+  void release(int64_t offset, size_t bytes);
+  bool write(int64_t offset, const void* data, size_t bytes);
+  bool read(int64_t offset, void* data, size_t bytes) const;
+  // Copies bytes of another file into the pool.
+  bool copyFrom(int fd, int64_t from, int64_t offset, size_t bytes);
+  // Bytes the pool file takes (for the benchmarks).
+  int64_t fileBytes() const;
+  int fd() const { return fd_; }
+
+private:
+  explicit BlockPool(int fd) : fd_(fd) {}
+  int fd_;
+  std::mutex mutex_;
+  std::map<size_t, std::vector<int64_t>> free_;
+  int64_t end_ = 0;
+};
+
+struct Block {
+  std::shared_ptr<BlockPool> pool;
+  int64_t offset = 0;
+  int64_t frames = 0;
+  int channels = 0;
+  // Per summary entry (SampleStore::kSummaryFrames frames) and channel: min, max.
+  std::vector<int16_t> summary;
+  size_t bytes() const { return size_t(frames) * channels * sizeof(int16_t); }
+  ~Block();
+};
+
+struct Slice {
+  std::shared_ptr<const Block> block;
+  int64_t offset = 0;  // first frame of the block in the slice
+  int64_t frames = 0;
+};
+
+// Turns a stream of float frames into full blocks in a pool.
+class BlockWriter {
+public:
+  BlockWriter(std::shared_ptr<BlockPool> pool, int channels);
+  int append(const float* interleaved, int64_t frames);
+  int appendPcm16(const int16_t* interleaved, int64_t frames);
+  // Whole blocks straight from a file of 16-bit PCM (copied in the kernel); `mapped` shows the
+  // same bytes for the summaries. Only when nothing is buffered.
+  int appendFromFile(int fd, int64_t offset, const int16_t* mapped, int64_t frames);
+  // Flushes the last partial block and hands over the slices written; 0 or an Error.
+  int finish(std::vector<Slice>& out);
+
+private:
+  int flush();
+  std::shared_ptr<BlockPool> pool_;
+  int channels_;
+  std::vector<int16_t> buffer_;
+  int64_t filled_ = 0;
+  std::vector<Slice> slices_;
+};
+
+// Calls fn(fd, byteOffset, frames) for each run of [start, start + frames) as it lies in the pools.
+void forEachRun(const std::vector<Slice>& slices, int channels, int64_t start, int64_t frames,
+                const std::function<bool(int fd, int64_t offset, int64_t frames)>& fn);
+int64_t readSlicesPcm(const std::vector<Slice>& slices, int channels, int64_t start, int64_t frames,
+                      int16_t* out);
+int64_t readSlices(const std::vector<Slice>& slices, int channels, int64_t start, int64_t frames, float* out);
+// The list with [start, start + frames) replaced by `run`; slices at the edges are cut, not copied.
+std::vector<Slice> spliceSlices(const std::vector<Slice>& slices, int64_t start, int64_t frames,
+                                const std::vector<Slice>& run);
+// Copies the channels not in `mask` from `old` into `samples`.
+// Min and max per channel of each SampleStore::kSummaryFrames frames: entries * channels * 2 values.
+void summarizePcm16(const int16_t* pcm, int64_t frames, int channels, std::vector<int16_t>& out);
+void keepChannels(float* samples, const float* old, int64_t frames, int channels, ChannelMask mask);
+void summarize(const std::vector<Slice>& slices, int channels, int64_t total, int64_t start, int64_t frames,
+               int channel, int columns, std::vector<Peak>& out);
+
+}  // namespace audio

@@ -1,0 +1,397 @@
+#include "components/audio/Decoder.h"
+
+#include <QFile>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <sndfile.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+namespace audio {
+namespace {
+
+constexpr int kMaxChannels = 64;
+constexpr int kMaxRate = 1'000'000;
+
+// Containers we decode. Playlists and sequence demuxers (hls, concat, image2, …) are left out:
+// a file must never make us open other files or the network.
+constexpr const char* kFormatWhitelist =
+    "wav,w64,rf64,mp3,ogg,asf,aac,mov,mp4,m4a,aiff,flac,au,matroska,webm,caf,amr,ac3,eac3,dts,wv,"
+    "ape,mpc,mpc8,tta,avi,flv,mpeg,mpegts,voc,sox,xwma,wsaud,mp2,oma,truehd,smjpeg";
+
+void setError(int* error, int code) {
+  if (error) *error = code;
+}
+
+int fileProblem(const QString& path) {
+  QFileInfo fi(path);
+  if (!fi.exists() || fi.isDir()) return FileMissing;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return FileUnreadable;
+  if (fi.size() == 0) return FileCorrupt;
+  return Ok;
+}
+
+// Signatures of the containers we read, for headers too short for FFmpeg's own probes.
+bool hasSoundSignature(const QByteArray& h) {
+  auto at = [&](int pos, const char* magic) { return h.mid(pos, int(std::strlen(magic))) == magic; };
+  static const QByteArray asfGuid = QByteArray::fromHex("3026b2758e66cf11a6d900aa0062ce6c");
+  return ((at(0, "RIFF") || at(0, "RIFX") || at(0, "RF64")) && at(8, "WAVE")) ||
+         (at(0, "FORM") && (at(8, "AIFF") || at(8, "AIFC"))) || at(0, ".snd") || at(0, "fLaC") ||
+         at(0, "OggS") || at(0, "ID3") || at(4, "ftyp") || h.startsWith(asfGuid);
+}
+
+// Corrupt when the content looks like a sound file we know, unsupported when it looks like nothing.
+int classifyFailure(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return FileUnreadable;
+  QByteArray head = f.read(64 * 1024);
+  if (head.isEmpty()) return FileCorrupt;
+  if (hasSoundSignature(head)) return FileCorrupt;
+  head.append(QByteArray(AVPROBE_PADDING_SIZE, '\0'));
+  AVProbeData pd{};
+  pd.buf = reinterpret_cast<unsigned char*>(head.data());
+  pd.buf_size = int(head.size() - AVPROBE_PADDING_SIZE);
+  pd.filename = "";
+  int score = 0;
+  const AVInputFormat* fmt = av_probe_input_format2(&pd, 1, &score);
+  return fmt && score > AVPROBE_SCORE_EXTENSION ? FileCorrupt : Unsupported;
+}
+
+int64_t clampFrames(int64_t v) { return v < 0 ? -1 : std::min<int64_t>(v, int64_t(1) << 40); }
+
+class FfmpegDecoder final : public Decoder {
+public:
+  ~FfmpegDecoder() override {
+    swr_free(&swr_);
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+    avcodec_free_context(&codec_);
+    avformat_close_input(&format_);
+  }
+
+  // A file that fails anywhere here and looks like no sound format at all is unsupported.
+  int open(const QString& path) {
+    if (int p = fileProblem(path)) return p;
+    int rc = openStreams(path);
+    if (rc == Ok && decodeMore() <= 0 && classifyFailure(path) == Unsupported) rc = Unsupported;
+    if (rc == FileCorrupt && classifyFailure(path) == Unsupported) rc = Unsupported;
+    return rc;
+  }
+
+private:
+  int openStreams(const QString& path) {
+    path_ = path;
+    const QFileInfo fi(path);
+    openedSize_ = fi.size();
+    openedTime_ = fi.lastModified();
+    AVDictionary* opts = nullptr;
+    av_dict_set(&opts, "protocol_whitelist", "file", 0);
+    av_dict_set(&opts, "format_whitelist", kFormatWhitelist, 0);
+    // "file:" keeps a name such as "x:y|z" or "pipe:1" an ordinary file name.
+    QByteArray url = "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    int rc = avformat_open_input(&format_, url.constData(), nullptr, &opts);
+    av_dict_free(&opts);
+    if (rc < 0) return FileCorrupt;
+    if (avformat_find_stream_info(format_, nullptr) < 0) return FileCorrupt;
+    const AVCodec* codec = nullptr;
+    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (stream_ == AVERROR_DECODER_NOT_FOUND || stream_ == AVERROR_STREAM_NOT_FOUND) return Unsupported;
+    if (stream_ < 0 || !codec) return FileCorrupt;
+    for (unsigned i = 0; i < format_->nb_streams; ++i)
+      if (int(i) != stream_) format_->streams[i]->discard = AVDISCARD_ALL;
+    AVStream* st = format_->streams[stream_];
+    if (int e = openCodec(codec, st)) return e;
+    fillInfo(st);
+    packet_ = av_packet_alloc();
+    frame_ = av_frame_alloc();
+    if (!packet_ || !frame_) return FileUnreadable;
+    return Ok;
+  }
+
+public:
+  const StreamInfo& info() const override { return info_; }
+
+  bool plainPcm16(QString* path, int64_t* offset, int64_t* frames) const override {
+    const bool plain = codec_->codec_id == AV_CODEC_ID_PCM_S16LE &&
+                       (info_.container == "wav" || info_.container == "w64") && firstPacketPos_ >= 0 &&
+                       info_.frames >= 0;
+    const QFileInfo now(path_);
+    if (!plain || now.size() != openedSize_ || now.lastModified() != openedTime_) return false;
+    // Never past the end of the file, whatever the header says.
+    const int64_t inFile = (now.size() - firstPacketPos_) / (2 * info_.channels);
+    *path = path_;
+    *offset = firstPacketPos_;
+    *frames = std::clamp<int64_t>(info_.frames, 0, std::max<int64_t>(inFile, 0));
+    return true;
+  }
+
+  int64_t read(float* out, int64_t frames) override {
+    int64_t done = 0;
+    const int ch = info_.channels;
+    while (done < frames) {
+      if (pendingPos_ >= pendingFrames()) {
+        int r = decodeMore();
+        if (r < 0) return done ? done : r;
+        if (r == 0) break;
+        continue;
+      }
+      int64_t n = std::min(frames - done, pendingFrames() - pendingPos_);
+      std::memcpy(out + done * ch, pending_.data() + pendingPos_ * ch, size_t(n * ch) * sizeof(float));
+      pendingPos_ += n;
+      done += n;
+    }
+    position_ += done;
+    return done;
+  }
+
+  bool seek(int64_t frame) override {
+    frame = std::max<int64_t>(0, frame);
+    AVStream* st = format_->streams[stream_];
+    int64_t ts = av_rescale_q(frame, AVRational{1, info_.sampleRate}, st->time_base);
+    if (st->start_time != AV_NOPTS_VALUE) ts += st->start_time;
+    if (av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
+        av_seek_frame(format_, stream_, st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time,
+                      AVSEEK_FLAG_BACKWARD) < 0)
+      return false;
+    avcodec_flush_buffers(codec_);
+    pending_.clear();
+    pendingPos_ = 0;
+    flushed_ = eof_ = false;
+    seekTarget_ = frame;
+    if (firstPacketPos_ == -2) firstPacketPos_ = -1;
+    decodedPos_ = -1;
+    position_ = frame;
+    return true;
+  }
+
+private:
+  int openCodec(const AVCodec* codec, AVStream* st) {
+    codec_ = avcodec_alloc_context3(codec);
+    if (!codec_ || avcodec_parameters_to_context(codec_, st->codecpar) < 0) return FileUnreadable;
+    codec_->thread_count = 1;
+    if (avcodec_open2(codec_, codec, nullptr) < 0) return Unsupported;
+    int rate = codec_->sample_rate, ch = codec_->ch_layout.nb_channels;
+    if (rate <= 0 || rate > kMaxRate || ch <= 0 || ch > kMaxChannels) return FileCorrupt;
+    return Ok;
+  }
+
+  void fillInfo(AVStream* st) {
+    info_.sampleRate = codec_->sample_rate;
+    info_.channels = codec_->ch_layout.nb_channels;
+    info_.codec = QString::fromLatin1(avcodec_get_name(st->codecpar->codec_id));
+    info_.container = QString::fromLatin1(format_->iformat->name).section(',', 0, 0);
+    info_.bitsPerSample = st->codecpar->bits_per_raw_sample ? st->codecpar->bits_per_raw_sample
+                                                           : st->codecpar->bits_per_coded_sample;
+    if (!av_get_exact_bits_per_sample(st->codecpar->codec_id)) info_.bitsPerSample = 0;
+    info_.bitRate = st->codecpar->bit_rate ? st->codecpar->bit_rate : format_->bit_rate;
+    if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+      info_.frames = clampFrames(av_rescale_q(st->duration, st->time_base, AVRational{1, info_.sampleRate}));
+    else if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
+      info_.frames = clampFrames(av_rescale(format_->duration, info_.sampleRate, AV_TIME_BASE));
+  }
+
+  int64_t pendingFrames() const { return int64_t(pending_.size()) / info_.channels; }
+
+  // 1 = more samples pending, 0 = end of stream, < 0 = error.
+  int decodeMore() {
+    for (;;) {
+      if (eof_) return 0;
+      int rc = avcodec_receive_frame(codec_, frame_);
+      if (rc == 0) {
+        bool ok = convertFrame();
+        av_frame_unref(frame_);
+        if (!ok) return FileCorrupt;
+        if (pendingPos_ < pendingFrames()) return 1;
+        continue;
+      }
+      if (rc == AVERROR_EOF) {
+        eof_ = true;
+        return 0;
+      }
+      if (rc != AVERROR(EAGAIN)) return FileCorrupt;
+      feedPacket();
+    }
+  }
+
+  void feedPacket() {
+    if (flushed_) {
+      eof_ = true;
+      return;
+    }
+    for (;;) {
+      int rc = av_read_frame(format_, packet_);
+      if (rc < 0) {
+        avcodec_send_packet(codec_, nullptr);
+        flushed_ = true;
+        return;
+      }
+      bool ours = packet_->stream_index == stream_;
+      if (ours && firstPacketPos_ == -2) firstPacketPos_ = packet_->pos;
+      // A damaged packet is skipped rather than ending the file.
+      if (ours) avcodec_send_packet(codec_, packet_);
+      av_packet_unref(packet_);
+      if (ours) return;
+    }
+  }
+
+  bool ensureResampler() {
+    if (swr_ && frame_->format == swrFormat_ && frame_->ch_layout.nb_channels == swrChannels_) return true;
+    swr_free(&swr_);
+    AVChannelLayout outLayout{};
+    av_channel_layout_default(&outLayout, info_.channels);
+    AVChannelLayout inLayout{};
+    if (frame_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame_->ch_layout.nb_channels == 0)
+      av_channel_layout_default(&inLayout, frame_->ch_layout.nb_channels ? frame_->ch_layout.nb_channels
+                                                                         : info_.channels);
+    else
+      av_channel_layout_copy(&inLayout, &frame_->ch_layout);
+    int rc = swr_alloc_set_opts2(&swr_, &outLayout, AV_SAMPLE_FMT_FLT, info_.sampleRate, &inLayout,
+                                 AVSampleFormat(frame_->format), frame_->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&inLayout);
+    av_channel_layout_uninit(&outLayout);
+    if (rc < 0 || swr_init(swr_) < 0) return false;
+    swrFormat_ = frame_->format;
+    swrChannels_ = frame_->ch_layout.nb_channels;
+    return true;
+  }
+
+  bool convertFrame() {
+    if (frame_->nb_samples <= 0) return true;
+    if (frame_->sample_rate <= 0) frame_->sample_rate = info_.sampleRate;
+    if (!ensureResampler()) return false;
+    const int ch = info_.channels;
+    int capacity = swr_get_out_samples(swr_, frame_->nb_samples);
+    if (capacity <= 0) return true;
+    pending_.resize(size_t(capacity) * ch);
+    uint8_t* outPtr = reinterpret_cast<uint8_t*>(pending_.data());
+    int got = swr_convert(swr_, &outPtr, capacity, const_cast<const uint8_t**>(frame_->extended_data),
+                          frame_->nb_samples);
+    if (got < 0) return false;
+    pending_.resize(size_t(got) * ch);
+    pendingPos_ = 0;
+    dropBeforeSeekTarget();
+    return true;
+  }
+
+  // After a seek the demuxer lands on or before the target; the frames before it are dropped.
+  void dropBeforeSeekTarget() {
+    if (seekTarget_ < 0) return;
+    if (decodedPos_ < 0) {
+      AVStream* st = format_->streams[stream_];
+      int64_t pts = frame_->best_effort_timestamp;
+      if (pts == AV_NOPTS_VALUE) {
+        decodedPos_ = seekTarget_;  // no timing: take the seek as exact
+      } else {
+        if (st->start_time != AV_NOPTS_VALUE) pts -= st->start_time;
+        decodedPos_ = av_rescale_q(pts, st->time_base, AVRational{1, info_.sampleRate});
+      }
+    }
+    int64_t skip = std::clamp<int64_t>(seekTarget_ - decodedPos_, 0, pendingFrames());
+    decodedPos_ += pendingFrames();
+    pendingPos_ = skip;
+    if (decodedPos_ >= seekTarget_) seekTarget_ = -1;
+  }
+
+  AVFormatContext* format_ = nullptr;
+  AVCodecContext* codec_ = nullptr;
+  SwrContext* swr_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  int stream_ = -1;
+  QString path_;
+  int64_t openedSize_ = -1;
+  QDateTime openedTime_;
+  int64_t firstPacketPos_ = -2;  // -2 = no packet read yet, -1 = unknown
+  int swrFormat_ = -1;
+  int swrChannels_ = 0;
+  StreamInfo info_;
+  std::vector<float> pending_;
+  int64_t pendingPos_ = 0;
+  int64_t position_ = 0;
+  int64_t seekTarget_ = -1;
+  int64_t decodedPos_ = -1;
+  bool flushed_ = false;
+  bool eof_ = false;
+};
+
+// Headerless Dialogic VOX ADPCM (mono, 4 bits per sample) through libsndfile.
+class VoxDecoder final : public Decoder {
+public:
+  ~VoxDecoder() override {
+    if (file_) sf_close(file_);
+  }
+
+  int open(const QString& path, int rate) {
+    if (rate <= 0 || rate > kMaxRate) return BadArgument;
+    if (int p = fileProblem(path)) return p;
+    SF_INFO sfinfo{};
+    sfinfo.samplerate = rate;
+    sfinfo.channels = 1;
+    sfinfo.format = SF_FORMAT_RAW | SF_FORMAT_VOX_ADPCM;
+    file_ = sf_open(QFile::encodeName(path).constData(), SFM_READ, &sfinfo);
+    if (!file_) return FileUnreadable;
+    info_.sampleRate = rate;
+    info_.channels = 1;
+    info_.frames = sfinfo.frames;
+    info_.codec = QStringLiteral("adpcm_vox");
+    info_.container = QStringLiteral("vox");
+    info_.bitsPerSample = 4;
+    info_.bitRate = int64_t(rate) * 4;
+    return Ok;
+  }
+
+  const StreamInfo& info() const override { return info_; }
+  // The codec may hand back an odd count rounded up to a pair; only pairs are asked for.
+  int64_t read(float* out, int64_t frames) override {
+    if (frames >= 2) return sf_readf_float(file_, out, frames / 2 * 2);
+    if (frames <= 0) return 0;
+    float pair[2] = {0, 0};
+    int64_t n = sf_readf_float(file_, pair, 1);
+    out[0] = pair[0];
+    return std::min<int64_t>(n, 1);
+  }
+  bool seek(int64_t frame) override {
+    frame = std::clamp<int64_t>(frame, 0, info_.frames);
+    return sf_seek(file_, frame, SEEK_SET) >= 0;
+  }
+
+private:
+  SNDFILE* file_ = nullptr;
+  StreamInfo info_;
+};
+
+}  // namespace
+
+std::unique_ptr<Decoder> Decoder::open(const QString& path, int* error) {
+  static const bool quiet = [] {
+    av_log_set_level(AV_LOG_ERROR);
+    return true;
+  }();
+  (void)quiet;
+  auto d = std::make_unique<FfmpegDecoder>();
+  int rc = d->open(path);
+  setError(error, rc);
+  if (rc != Ok) return nullptr;
+  return d;
+}
+
+std::unique_ptr<Decoder> Decoder::openVox(const QString& path, int sampleRate, int* error) {
+  auto d = std::make_unique<VoxDecoder>();
+  int rc = d->open(path, sampleRate);
+  setError(error, rc);
+  if (rc != Ok) return nullptr;
+  return d;
+}
+
+}  // namespace audio

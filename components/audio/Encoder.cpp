@@ -1,0 +1,413 @@
+#include "components/audio/Encoder.h"
+
+#include "components/audio/FormatConverter.h"
+#include "components/audio/PcmConvert.h"
+#include "components/audio/WavWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <sndfile.h>
+#include <unistd.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
+
+namespace audio {
+namespace {
+
+constexpr int64_t kChunkFrames = 32768;
+
+// ---- sinks: one per way of writing a file ----
+
+class Sink {
+public:
+  virtual ~Sink() = default;
+  virtual int write(const float* interleaved, int64_t frames) = 0;
+  virtual int finish() = 0;
+};
+
+class WavSink final : public Sink {
+public:
+  WavSink(int channels, int bits) : channels_(channels), bits_(bits) {}
+  int open(const QString& path, int rate) { return out_.open(path, rate, channels_, bits_) ? Ok : WriteFailed; }
+  int write(const float* in, int64_t frames) override {
+    const int64_t n = frames * channels_;
+    if (bits_ == 8) {
+      bytes_.resize(size_t(n));
+      for (int64_t i = 0; i < n; ++i) bytes_[i] = uint8_t(std::clamp(std::lrint(in[i] * 128.0f) + 128, 0L, 255L));
+      return out_.write(bytes_.data(), bytes_.size()) ? Ok : WriteFailed;
+    }
+    pcm_.resize(size_t(n));
+    toPcm16(in, pcm_.data(), n);
+    return out_.write(pcm_.data(), pcm_.size() * sizeof(int16_t)) ? Ok : WriteFailed;
+  }
+  int finish() override { return out_.close() ? Ok : WriteFailed; }
+
+private:
+  WavWriter out_;
+  int channels_, bits_;
+  std::vector<uint8_t> bytes_;
+  std::vector<int16_t> pcm_;
+};
+
+class VoxSink final : public Sink {
+public:
+  ~VoxSink() override {
+    if (file_) sf_close(file_);
+  }
+  int open(const QString& path, int rate) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_RAW | SF_FORMAT_VOX_ADPCM;
+    file_ = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    return file_ ? Ok : WriteFailed;
+  }
+  // The codec packs two samples a byte and writes an odd count rounded up, reading past the
+  // end; so only pairs go in, and the odd last sample goes in padded.
+  int write(const float* in, int64_t frames) override {
+    pending_.insert(pending_.end(), in, in + frames);
+    const int64_t pairs = int64_t(pending_.size()) / 2 * 2;
+    if (pairs > 0 && sf_writef_float(file_, pending_.data(), pairs) < pairs) return WriteFailed;
+    pending_.erase(pending_.begin(), pending_.begin() + pairs);
+    return Ok;
+  }
+  int finish() override {
+    if (!pending_.empty()) {
+      pending_.push_back(0.f);
+      if (sf_writef_float(file_, pending_.data(), 1) < 1) return WriteFailed;
+    }
+    sf_write_sync(file_);
+    int rc = sf_close(file_);
+    file_ = nullptr;
+    return rc == 0 ? Ok : WriteFailed;
+  }
+
+private:
+  SNDFILE* file_ = nullptr;
+  std::vector<float> pending_;
+};
+
+struct CodecChoice {
+  const char* encoder;
+  const char* muxer;
+};
+
+CodecChoice codecFor(FileKind kind) {
+  switch (kind) {
+    case FileKind::Mp3: return {"libmp3lame", "mp3"};
+    case FileKind::Mp2: return {"mp2", "mp2"};
+    case FileKind::Ogg: return {"libvorbis", "ogg"};
+    case FileKind::Wma: return {"wmav2", "asf"};
+    default: return {nullptr, nullptr};
+  }
+}
+
+class FfmpegSink final : public Sink {
+public:
+  ~FfmpegSink() override {
+    if (format_ && format_->pb) avio_closep(&format_->pb);
+    avformat_free_context(format_);
+    avcodec_free_context(&codec_);
+    swr_free(&swr_);
+    if (fifo_) av_audio_fifo_free(fifo_);
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+  }
+
+  int open(const QString& path, const EncodeSettings& s) {
+    CodecChoice choice = codecFor(s.kind);
+    const AVCodec* enc = avcodec_find_encoder_by_name(choice.encoder);
+    if (!enc) return Unsupported;
+    if (avformat_alloc_output_context2(&format_, nullptr, choice.muxer, nullptr) < 0) return Unsupported;
+    if (int e = openCodec(enc, s)) return e;
+    AVStream* st = avformat_new_stream(format_, nullptr);
+    if (!st || avcodec_parameters_from_context(st->codecpar, codec_) < 0) return BadArgument;
+    st->time_base = AVRational{1, s.sampleRate};
+    stream_ = st;
+    QByteArray url = "file:" + QFile::encodeName(path);
+    if (avio_open(&format_->pb, url.constData(), AVIO_FLAG_WRITE) < 0) return WriteFailed;
+    if (avformat_write_header(format_, nullptr) < 0) return WriteFailed;
+    return openConverter(s.channels);
+  }
+
+  int write(const float* in, int64_t frames) override {
+    if (frames <= 0) return Ok;
+    if (av_audio_fifo_realloc(fifo_, av_audio_fifo_size(fifo_) + int(frames)) < 0) return WriteFailed;
+    if (int e = convertInto(in, frames)) return e;
+    while (av_audio_fifo_size(fifo_) >= frameSize_)
+      if (int e = encodeFromFifo(frameSize_)) return e;
+    return Ok;
+  }
+
+  int finish() override {
+    int left = av_audio_fifo_size(fifo_);
+    if (left > 0)
+      if (int e = encodeFromFifo(left)) return e;
+    if (int e = sendFrame(nullptr)) return e;
+    if (av_write_trailer(format_) < 0) return WriteFailed;
+    return avio_closep(&format_->pb) < 0 ? WriteFailed : Ok;
+  }
+
+private:
+  int openCodec(const AVCodec* enc, const EncodeSettings& s) {
+    codec_ = avcodec_alloc_context3(enc);
+    if (!codec_) return WriteFailed;
+    codec_->sample_rate = s.sampleRate;
+    av_channel_layout_default(&codec_->ch_layout, s.channels);
+    codec_->sample_fmt = enc->sample_fmts ? enc->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
+    codec_->bit_rate = int64_t(s.bitRateKbps) * 1000;
+    if (s.minBitRateKbps > 0) codec_->rc_min_rate = int64_t(s.minBitRateKbps) * 1000;
+    if (s.maxBitRateKbps > 0) codec_->rc_max_rate = int64_t(s.maxBitRateKbps) * 1000;
+    codec_->time_base = AVRational{1, s.sampleRate};
+    if (format_->oformat->flags & AVFMT_GLOBALHEADER) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(codec_, enc, nullptr) < 0) return BadArgument;
+    frameSize_ = codec_->frame_size > 0 ? codec_->frame_size : 1024;
+    padLastFrame_ = codec_->frame_size > 0 &&
+                    !(enc->capabilities & (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE));
+    return Ok;
+  }
+
+  int openConverter(int channels) {
+    AVChannelLayout layout{};
+    av_channel_layout_default(&layout, channels);
+    int rc = swr_alloc_set_opts2(&swr_, &layout, codec_->sample_fmt, codec_->sample_rate, &layout,
+                                 AV_SAMPLE_FMT_FLT, codec_->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&layout);
+    if (rc < 0 || swr_init(swr_) < 0) return WriteFailed;
+    fifo_ = av_audio_fifo_alloc(codec_->sample_fmt, channels, frameSize_ * 4);
+    frame_ = av_frame_alloc();
+    packet_ = av_packet_alloc();
+    return fifo_ && frame_ && packet_ ? Ok : WriteFailed;
+  }
+
+  int convertInto(const float* in, int64_t frames) {
+    uint8_t** planes = nullptr;
+    int lines = 0;
+    if (av_samples_alloc_array_and_samples(&planes, &lines, codec_->ch_layout.nb_channels, int(frames),
+                                           codec_->sample_fmt, 0) < 0)
+      return WriteFailed;
+    const uint8_t* src = reinterpret_cast<const uint8_t*>(in);
+    int got = swr_convert(swr_, planes, int(frames), &src, int(frames));
+    int rc = got >= 0 && av_audio_fifo_write(fifo_, reinterpret_cast<void**>(planes), got) == got ? Ok : WriteFailed;
+    av_freep(&planes[0]);
+    av_freep(&planes);
+    return rc;
+  }
+
+  int encodeFromFifo(int frames) {
+    av_frame_unref(frame_);
+    int size = padLastFrame_ ? frameSize_ : frames;
+    frame_->nb_samples = size;
+    frame_->format = codec_->sample_fmt;
+    frame_->sample_rate = codec_->sample_rate;
+    av_channel_layout_copy(&frame_->ch_layout, &codec_->ch_layout);
+    if (av_frame_get_buffer(frame_, 0) < 0) return WriteFailed;
+    if (size > frames)
+      av_samples_set_silence(frame_->extended_data, frames, size - frames, codec_->ch_layout.nb_channels,
+                             codec_->sample_fmt);
+    if (av_audio_fifo_read(fifo_, reinterpret_cast<void**>(frame_->extended_data), frames) != frames)
+      return WriteFailed;
+    frame_->pts = pts_;
+    pts_ += frames;
+    return sendFrame(frame_);
+  }
+
+  int sendFrame(AVFrame* f) {
+    if (avcodec_send_frame(codec_, f) < 0) return WriteFailed;
+    for (;;) {
+      int rc = avcodec_receive_packet(codec_, packet_);
+      if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return Ok;
+      if (rc < 0) return WriteFailed;
+      av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
+      packet_->stream_index = stream_->index;
+      if (av_interleaved_write_frame(format_, packet_) < 0) return WriteFailed;
+    }
+  }
+
+  AVFormatContext* format_ = nullptr;
+  AVCodecContext* codec_ = nullptr;
+  AVStream* stream_ = nullptr;
+  SwrContext* swr_ = nullptr;
+  AVAudioFifo* fifo_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  int frameSize_ = 1024;
+  bool padLastFrame_ = false;
+  int64_t pts_ = 0;
+};
+
+// ---- settings ----
+
+constexpr int kMpegRates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
+constexpr int kMp2Rates[] = {16000, 22050, 24000, 32000, 44100, 48000};
+constexpr int kMpeg1Kbps[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+constexpr int kMpeg2Kbps[] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+constexpr int kMp2Mpeg1Kbps[] = {32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384};
+
+template <size_t N>
+int nearest(const int (&table)[N], int v) {
+  return *std::min_element(std::begin(table), std::end(table),
+                           [v](int a, int b) { return std::abs(a - v) < std::abs(b - v); });
+}
+
+int resolveSettings(EncodeSettings& s, int srcRate, int srcChannels) {
+  if (s.sampleRate <= 0) s.sampleRate = srcRate;
+  if (s.channels <= 0) s.channels = srcChannels;
+  if (s.sampleRate <= 0 || s.sampleRate > 384000 || s.channels <= 0 || s.channels > 8) return BadArgument;
+  switch (s.kind) {
+    case FileKind::Wav:
+      return s.bits == 8 || s.bits == 16 ? Ok : BadArgument;
+    case FileKind::Vox:
+      s.channels = 1;
+      return Ok;
+    case FileKind::Mp3:
+    case FileKind::Mp2:
+      s.channels = std::min(s.channels, 2);
+      s.sampleRate = legalMpegRate(s.kind, s.sampleRate);
+      s.bitRateKbps = legalMpegBitRate(s.kind, s.sampleRate, s.bitRateKbps);
+      return Ok;
+    case FileKind::Ogg:
+      s.channels = std::min(s.channels, 8);
+      if (s.bitRateKbps <= 0) s.bitRateKbps = 128;
+      return Ok;
+    case FileKind::Wma:
+      s.channels = std::min(s.channels, 2);
+      s.sampleRate = std::min(s.sampleRate, 48000);
+      s.bitRateKbps = std::max(s.bitRateKbps, 24);  // the encoder's floor
+      return Ok;
+    default:
+      return Unsupported;
+  }
+}
+
+std::unique_ptr<Sink> openSink(const QString& path, const EncodeSettings& s, int* error) {
+  if (s.kind == FileKind::Wav) {
+    auto sink = std::make_unique<WavSink>(s.channels, s.bits);
+    *error = sink->open(path, s.sampleRate);
+    return sink;
+  }
+  if (s.kind == FileKind::Vox) {
+    auto sink = std::make_unique<VoxSink>();
+    *error = sink->open(path, s.sampleRate);
+    return sink;
+  }
+  auto sink = std::make_unique<FfmpegSink>();
+  *error = sink->open(path, s);
+  return sink;
+}
+
+// A name in the target's folder that no purge of "*.wav" or "*.tmp" matches.
+QString temporaryNameFor(const QString& target) {
+  QFileInfo fi(target);
+  return fi.absolutePath() + "/." + fi.fileName() + ".part-" +
+         QString::number(QRandomGenerator::global()->generate(), 36);
+}
+
+int pump(Sink& sink, FormatConverter& conv, int srcChannels, int outChannels, int64_t frames,
+         const SourceFn& source, const ProgressFn& progress) {
+  std::vector<float> in(size_t(kChunkFrames) * srcChannels), out;
+  int last = -1;
+  for (int64_t done = 0; done < frames;) {
+    int64_t n = source(in.data(), std::min(kChunkFrames, frames - done));
+    if (n < 0) return int(n);
+    if (n == 0) break;
+    out.clear();
+    conv.convert(in.data(), n, out);
+    if (int e = sink.write(out.data(), int64_t(out.size()) / outChannels)) return e;
+    done += n;
+    int p = int(std::min<int64_t>(99, done * 100 / std::max<int64_t>(frames, 1)));
+    if (progress && p > last) progress(last = p);
+  }
+  out.clear();
+  conv.convert(nullptr, 0, out);
+  return sink.write(out.data(), int64_t(out.size()) / outChannels);
+}
+
+}  // namespace
+
+FileKind kindOfPath(const QString& path) {
+  const QString ext = QFileInfo(path).suffix().toLower();
+  if (ext == "wav") return FileKind::Wav;
+  if (ext == "mp3") return FileKind::Mp3;
+  if (ext == "mp2") return FileKind::Mp2;
+  if (ext == "ogg") return FileKind::Ogg;
+  if (ext == "wma") return FileKind::Wma;
+  if (ext == "vox") return FileKind::Vox;
+  return FileKind::Unknown;
+}
+
+std::optional<WmaProfile> wmaProfile(int number) {
+  switch (number) {
+    case 17: return WmaProfile{16000, 1, 24};   // voice
+    case 18: return WmaProfile{22050, 1, 32};   // FM radio, mono
+    case 19: return WmaProfile{22050, 2, 32};   // named 20 kbps; the encoder's floor for stereo is higher
+    case 20: return WmaProfile{22050, 2, 48};   // dial-up, stereo
+    case 21: return WmaProfile{32000, 2, 64};   // single-channel ISDN
+    case 22: return WmaProfile{44100, 2, 96};   // near CD
+    case 23: return WmaProfile{44100, 2, 128};  // CD
+    case 24: return WmaProfile{44100, 2, 160};
+    case 44: return WmaProfile{44100, 2, 192};  // CD transparency
+    default: return std::nullopt;
+  }
+}
+
+int legalMpegRate(FileKind kind, int rate) {
+  return kind == FileKind::Mp2 ? nearest(kMp2Rates, rate) : nearest(kMpegRates, rate);
+}
+
+int legalMpegBitRate(FileKind kind, int rate, int kbps) {
+  const bool mpeg1 = rate >= 32000;
+  if (kind == FileKind::Mp2 && mpeg1) return nearest(kMp2Mpeg1Kbps, kbps);
+  return mpeg1 ? nearest(kMpeg1Kbps, kbps) : nearest(kMpeg2Kbps, kbps);
+}
+
+int writeAtomically(const QString& target, const std::function<int(const QString& temporary)>& write) {
+  QFileInfo fi(target);
+  if (!QFileInfo(fi.absolutePath()).isDir() || fi.isDir()) return WriteFailed;
+  const QString temp = temporaryNameFor(target);
+  const QByteArray tempName = QFile::encodeName(temp);
+  int rc = write(temp);
+  if (rc == Ok) {
+    int fd = ::open(tempName.constData(), O_RDONLY | O_CLOEXEC);
+    rc = fd >= 0 && ::fsync(fd) == 0 ? Ok : WriteFailed;
+    if (fd >= 0) ::close(fd);
+  }
+  if (rc == Ok && std::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0) rc = WriteFailed;
+  if (rc != Ok) ::unlink(tempName.constData());
+  return rc;
+}
+
+int encodeFile(const QString& target, const EncodeSettings& settings, int srcRate, int srcChannels, int64_t frames,
+               const SourceFn& source, const ProgressFn& progress) {
+  EncodeSettings s = settings;
+  if (int e = resolveSettings(s, srcRate, srcChannels)) return e;
+  FormatConverter conv(srcRate, srcChannels, s.sampleRate, s.channels);
+  if (!conv.ok()) return BadArgument;
+
+  int rc = writeAtomically(target, [&](const QString& temp) {
+    int e = Ok;
+    std::unique_ptr<Sink> sink = openSink(temp, s, &e);
+    if (e == Ok) e = pump(*sink, conv, srcChannels, s.channels, frames, source, progress);
+    if (e == Ok) e = sink->finish();
+    return e;
+  });
+  if (rc != Ok) return rc;
+  if (progress) progress(100);
+  return Ok;
+}
+
+}  // namespace audio

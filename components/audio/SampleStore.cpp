@@ -1,0 +1,389 @@
+#include "components/audio/SampleStore.h"
+
+#include "components/audio/BlockPool.h"
+#include "components/audio/PcmConvert.h"
+#include "components/audio/WavWriter.h"
+#include "components/dsp/Processor.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace audio {
+namespace {
+
+constexpr int kMaxChannels = 32;
+constexpr size_t kMaxUndoSteps = 100;
+
+// Rising percentages below 100 while working, then exactly one 100.
+class Reporter {
+public:
+  Reporter(const ProgressFn& fn, int64_t total) : fn_(fn), total_(std::max<int64_t>(total, 0)) {}
+  void at(int64_t done) {
+    if (!fn_ || total_ <= 0) return;
+    int p = int(std::clamp<int64_t>(done * 100 / total_, 0, 99));
+    if (p > last_) fn_(last_ = p);
+  }
+  void finish() {
+    if (fn_) fn_(100);
+  }
+
+private:
+  const ProgressFn& fn_;
+  int64_t total_;
+  int last_ = -1;
+};
+
+}  // namespace
+
+// A version of the document: format and the slices that make it up.
+struct Version {
+  int rate = 44100;
+  int channels = 2;
+  std::vector<Slice> slices;
+  int64_t frames = 0;
+};
+
+struct SampleStore::Impl {
+  QString folder;
+  std::shared_ptr<BlockPool> pool;
+  std::vector<Version> history{Version{}};
+  size_t current = 0;
+  uint64_t revision = 0;
+  bool busy = false;
+
+  const Version& doc() const { return history[current]; }
+
+  std::shared_ptr<BlockPool> writablePool() {
+    if (!pool) pool = BlockPool::create(folder);
+    return pool;
+  }
+
+  void commit(Version v) {
+    history.resize(current + 1);
+    history.push_back(std::move(v));
+    if (history.size() > kMaxUndoSteps + 1) history.erase(history.begin());
+    current = history.size() - 1;
+    ++revision;
+  }
+
+  void resetTo(Version v) {
+    history.clear();
+    history.push_back(std::move(v));
+    current = 0;
+    ++revision;
+  }
+};
+
+// Holds the busy flag for the length of one mutating call.
+class BusyGuard {
+public:
+  explicit BusyGuard(bool& flag) : flag_(flag), owner_(!flag) { flag_ = true; }
+  ~BusyGuard() {
+    if (owner_) flag_ = false;
+  }
+  bool refused() const { return !owner_; }
+
+private:
+  bool& flag_;
+  bool owner_;
+};
+
+SampleStore::SampleStore(int sampleRate, int channels, QString workFolder) : d_(std::make_unique<Impl>()) {
+  d_->folder = workFolder.isEmpty() ? QDir::tempPath() : workFolder;
+  d_->history[0].rate = sampleRate > 0 ? sampleRate : 44100;
+  d_->history[0].channels = std::clamp(channels, 1, kMaxChannels);
+}
+
+SampleStore::~SampleStore() = default;
+
+void SampleStore::setWorkFolder(const QString& folder) {
+  if (folder == d_->folder) return;
+  d_->folder = folder;
+  d_->pool.reset();  // blocks keep their own pool alive
+}
+
+QString SampleStore::workFolder() const { return d_->folder; }
+int SampleStore::sampleRate() const { return d_->doc().rate; }
+int SampleStore::channels() const { return d_->doc().channels; }
+int64_t SampleStore::frames() const { return d_->doc().frames; }
+ChannelMask SampleStore::allChannelsMask() const {
+  return channels() >= 32 ? kAllChannels : (ChannelMask(1) << channels()) - 1;
+}
+bool SampleStore::busy() const { return d_->busy; }
+bool SampleStore::canUndo() const { return d_->current > 0; }
+bool SampleStore::canRedo() const { return d_->current + 1 < d_->history.size(); }
+uint64_t SampleStore::revision() const { return d_->revision; }
+
+bool SampleStore::undo() {
+  if (d_->busy || !canUndo()) return false;
+  --d_->current;
+  ++d_->revision;
+  return true;
+}
+
+bool SampleStore::redo() {
+  if (d_->busy || !canRedo()) return false;
+  ++d_->current;
+  ++d_->revision;
+  return true;
+}
+
+void SampleStore::reset(int sampleRate, int channels) {
+  Version v;
+  v.rate = sampleRate > 0 ? sampleRate : 44100;
+  v.channels = std::clamp(channels, 1, kMaxChannels);
+  d_->resetTo(std::move(v));
+}
+
+// 16-bit PCM straight from the file: no decoding, no conversion; the kernel copies the blocks
+// and the summaries are taken from a read-only mapping of the same bytes.
+static int readPlainPcm16(const QString& path, int64_t offset, int64_t frames, int channels, BlockWriter& writer,
+                          const ProgressFn& progress, int64_t* done) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FileUnreadable;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || offset > st.st_size) {
+    ::close(fd);
+    return FileUnreadable;
+  }
+  const int64_t frameBytes = int64_t(channels) * 2;
+  frames = std::min(frames, (int64_t(st.st_size) - offset) / frameBytes);  // shorter than it was
+  Reporter report(progress, frames);
+  // A window of the file at a time, so the mapping never holds much of it in memory.
+  const int64_t page = ::sysconf(_SC_PAGESIZE), windowFrames = SampleStore::kBlockFrames * 16;
+  int rc = Ok;
+  while (*done < frames && rc == Ok) {
+    const int64_t n = std::min(windowFrames, frames - *done), from = offset + *done * frameBytes;
+    const int64_t mapStart = from / page * page;
+    const size_t mapBytes = size_t(from - mapStart + n * frameBytes);
+    void* map = ::mmap(nullptr, mapBytes, PROT_READ, MAP_PRIVATE, fd, mapStart);
+    if (map == MAP_FAILED) {
+      rc = FileUnreadable;
+      break;
+    }
+    const int16_t* pcm = reinterpret_cast<const int16_t*>(static_cast<const char*>(map) + (from - mapStart));
+    for (int64_t i = 0; i < n && rc == Ok; i += SampleStore::kBlockFrames) {
+      const int64_t m = std::min(SampleStore::kBlockFrames, n - i);
+      rc = writer.appendFromFile(fd, from + i * frameBytes, pcm + i * channels, m);
+    }
+    ::munmap(map, mapBytes);
+    *done += n;
+    report.at(*done);
+  }
+  ::close(fd);
+  return rc;
+}
+
+int SampleStore::load(Decoder& decoder, const ProgressFn& progress) {
+  BusyGuard guard(d_->busy);
+  if (guard.refused()) return Busy;
+  const StreamInfo& info = decoder.info();
+  if (info.channels < 1 || info.channels > kMaxChannels || info.sampleRate <= 0) return Unsupported;
+  QString plainPath;
+  int64_t plainOffset = 0, plainFrames = 0;
+  if (decoder.plainPcm16(&plainPath, &plainOffset, &plainFrames)) {
+    BlockWriter writer(d_->writablePool(), info.channels);
+    int64_t done = 0;
+    if (int e = readPlainPcm16(plainPath, plainOffset, plainFrames, info.channels, writer, progress, &done)) return e;
+    Version v;
+    v.rate = info.sampleRate;
+    v.channels = info.channels;
+    if (int e = writer.finish(v.slices)) return e;
+    v.frames = done;
+    d_->resetTo(std::move(v));
+    if (progress) progress(100);
+    return Ok;
+  }
+  BlockWriter writer(d_->writablePool(), info.channels);
+  Reporter report(progress, info.frames);
+  std::vector<float> buf(size_t(kBlockFrames) * info.channels);
+  int64_t done = 0;
+  for (;;) {
+    int64_t n = decoder.read(buf.data(), kBlockFrames);
+    if (n < 0) return int(n);
+    if (n == 0) break;
+    if (int e = writer.append(buf.data(), n)) return e;
+    done += n;
+    report.at(done);
+  }
+  Version v;
+  v.rate = info.sampleRate;
+  v.channels = info.channels;
+  if (int e = writer.finish(v.slices)) return e;
+  v.frames = done;
+  d_->resetTo(std::move(v));
+  report.finish();
+  return Ok;
+}
+
+int64_t SampleStore::read(int64_t start, int64_t frames, float* out) const {
+  return readSlices(d_->doc().slices, d_->doc().channels, start, frames, out);
+}
+
+void SampleStore::peaks(int64_t start, int64_t frames, int channel, int columns, std::vector<Peak>& out) const {
+  const Version& v = d_->doc();
+  summarize(v.slices, v.channels, v.frames, start, frames, channel, columns, out);
+}
+
+int SampleStore::process(int64_t start, int64_t frames, ChannelMask mask, const ChunkFn& fn,
+                         const ProgressFn& progress) {
+  const Version& v = d_->doc();
+  start = std::clamp<int64_t>(start, 0, v.frames);
+  frames = std::clamp<int64_t>(frames, 0, v.frames - start);
+  int64_t pos = start;
+  std::vector<float> chunk;
+  SourceFn source = [&](float* out, int64_t maxFrames) -> int64_t {
+    int64_t n = std::min(maxFrames, start + frames - pos);
+    if (n <= 0) return 0;
+    read(pos, n, out);
+    if (!fn(Chunk{out, n, pos})) return Cancelled;
+    pos += n;
+    return n;
+  };
+  return replace(start, frames, source, mask, frames, progress);
+}
+
+int SampleStore::process(int64_t start, int64_t frames, ChannelMask mask, dsp::Processor& processor,
+                         const ProgressFn& progress) {
+  processor.prepare(sampleRate(), channels());
+  return process(
+      start, frames, mask,
+      [&](const Chunk& c) {
+        processor.process(c.samples, c.frames);
+        return true;
+      },
+      progress);
+}
+
+int SampleStore::replace(int64_t start, int64_t frames, const SourceFn& source, ChannelMask mask,
+                         int64_t expectedFrames, const ProgressFn& progress) {
+  BusyGuard guard(d_->busy);
+  if (guard.refused()) return Busy;
+  const Version& v = d_->doc();
+  const int ch = v.channels;
+  start = std::clamp<int64_t>(start, 0, v.frames);
+  frames = std::clamp<int64_t>(frames, 0, v.frames - start);
+  const ChannelMask all = allChannelsMask();
+  const bool partial = (mask & all) != all;
+  if ((mask & all) == 0) return Ok;  // nothing may change
+
+  BlockWriter writer(d_->writablePool(), ch);
+  Reporter report(progress, expectedFrames >= 0 ? expectedFrames : frames);
+  std::vector<float> buf(size_t(kBlockFrames) * ch), old;
+  int64_t made = 0;
+  for (;;) {
+    int64_t n = source(buf.data(), kBlockFrames);
+    if (n < 0) return int(n);
+    if (n == 0) break;
+    n = std::min<int64_t>(n, kBlockFrames);
+    if (partial) {
+      if (made + n > frames) return BadArgument;
+      old.resize(size_t(n) * ch);
+      read(start + made, n, old.data());
+      keepChannels(buf.data(), old.data(), n, ch, mask);
+    }
+    if (int e = writer.append(buf.data(), n)) return e;
+    made += n;
+    report.at(made);
+  }
+  if (partial && made != frames) return BadArgument;
+  if (made == 0 && frames == 0) {  // nothing changed: no undo step
+    report.finish();
+    return Ok;
+  }
+
+  Version next;
+  next.rate = v.rate;
+  next.channels = ch;
+  std::vector<Slice> run;
+  if (int e = writer.finish(run)) return e;
+  next.slices = spliceSlices(v.slices, start, frames, run);
+  next.frames = v.frames - frames + made;
+  d_->commit(std::move(next));
+  report.finish();
+  return Ok;
+}
+
+int SampleStore::insert(int64_t at, const float* samples, int64_t frames) {
+  int64_t given = 0;
+  const int ch = channels();
+  return replace(at, 0, [&](float* out, int64_t maxFrames) -> int64_t {
+    int64_t n = std::min(maxFrames, frames - given);
+    if (n <= 0) return 0;
+    std::memcpy(out, samples + given * ch, size_t(n * ch) * sizeof(float));
+    given += n;
+    return n;
+  });
+}
+
+int SampleStore::remove(int64_t start, int64_t frames) {
+  return replace(start, frames, [](float*, int64_t) -> int64_t { return 0; });
+}
+
+int SampleStore::replaceAll(int sampleRate, int channels, const SourceFn& source, int64_t expectedFrames,
+                            const ProgressFn& progress) {
+  if (sampleRate <= 0 || channels < 1 || channels > kMaxChannels) return BadArgument;
+  BusyGuard guard(d_->busy);
+  if (guard.refused()) return Busy;
+  BlockWriter writer(d_->writablePool(), channels);
+  Reporter report(progress, expectedFrames);
+  std::vector<float> buf(size_t(kBlockFrames) * channels);
+  int64_t made = 0;
+  for (;;) {
+    int64_t n = source(buf.data(), kBlockFrames);
+    if (n < 0) return int(n);
+    if (n == 0) break;
+    n = std::min<int64_t>(n, kBlockFrames);
+    if (int e = writer.append(buf.data(), n)) return e;
+    made += n;
+    report.at(made);
+  }
+  Version next;
+  next.rate = sampleRate;
+  next.channels = channels;
+  if (int e = writer.finish(next.slices)) return e;
+  next.frames = made;
+  d_->commit(std::move(next));
+  report.finish();
+  return Ok;
+}
+
+int64_t SampleStore::poolBytes() const { return d_->pool ? d_->pool->fileBytes() : 0; }
+
+int SampleStore::writeWav16(const QString& path, int64_t start, int64_t frames, const ProgressFn& progress,
+                            bool durable) const {
+  const Version& v = d_->doc();
+  start = std::clamp<int64_t>(start, 0, v.frames);
+  frames = std::clamp<int64_t>(frames, 0, v.frames - start);
+  WavWriter out;
+  if (!out.open(path, v.rate, v.channels, 16)) return WriteFailed;
+  Reporter report(progress, frames);
+  // Straight from the pool files: the samples are already what a 16-bit WAV holds.
+  const int64_t frameBytes = int64_t(v.channels) * int64_t(sizeof(int16_t));
+  int64_t done = 0;
+  bool ok = true;
+  forEachRun(v.slices, v.channels, start, frames, [&](int fd, int64_t offset, int64_t n) {
+    for (int64_t part = 0; ok && part < n;) {
+      const int64_t m = std::min<int64_t>(n - part, kBlockFrames * 16);
+      ok = out.copyFrom(fd, offset + part * frameBytes, size_t(m * frameBytes));
+      part += m;
+      done += m;
+      report.at(done);
+    }
+    return ok;
+  });
+  if (!ok) return WriteFailed;
+  if (!out.close(durable)) return WriteFailed;
+  report.finish();
+  return Ok;
+}
+
+}  // namespace audio

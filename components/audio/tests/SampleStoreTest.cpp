@@ -1,0 +1,236 @@
+#include "components/audio/SampleStore.h"
+#include "components/dsp/Processor.h"
+
+#include "testsupport/Signals.h"
+#include "testsupport/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cmath>
+
+using namespace suite::test;
+using audio::SampleStore;
+
+namespace {
+
+constexpr float kPcmStep = 1.0f / 32768;  // what 16-bit storage may change
+
+// A decoder over samples in memory.
+class MemoryDecoder : public audio::Decoder {
+public:
+  explicit MemoryDecoder(const Sound& s) : s_(s) {
+    info_.sampleRate = s.rate;
+    info_.channels = s.channels;
+    info_.frames = s.frames();
+  }
+  const audio::StreamInfo& info() const override { return info_; }
+  int64_t read(float* out, int64_t frames) override {
+    int64_t n = std::min(frames, s_.frames() - pos_);
+    std::copy_n(s_.samples.begin() + pos_ * s_.channels, n * s_.channels, out);
+    pos_ += n;
+    return n;
+  }
+  bool seek(int64_t f) override {
+    pos_ = std::clamp<int64_t>(f, 0, s_.frames());
+    return true;
+  }
+
+private:
+  Sound s_;
+  audio::StreamInfo info_;
+  int64_t pos_ = 0;
+};
+
+// Frame i, channel c holds a value that tells where it came from.
+Sound numbered(int64_t frames, int channels) {
+  Sound s;
+  s.rate = 8000;
+  s.channels = channels;
+  for (int64_t f = 0; f < frames; ++f)
+    for (int c = 0; c < channels; ++c) s.samples.push_back(float(((f * 7 + c * 1000) % 60000) - 30000) / 32768.f);
+  return s;
+}
+
+std::vector<float> all(const SampleStore& st) {
+  std::vector<float> v(size_t(st.frames() * st.channels()));
+  st.read(0, st.frames(), v.data());
+  return v;
+}
+
+void expectSame(const std::vector<float>& got, const std::vector<float>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i)
+    if (std::fabs(got[i] - want[i]) > kPcmStep) FAIL() << "sample " << i << ": " << got[i] << " vs " << want[i];
+}
+
+class SampleStoreTest : public SuiteTest {
+protected:
+  void SetUp() override {
+    SuiteTest::SetUp();
+    work = tempPath("work");
+    QDir().mkpath(work);
+  }
+  void load(SampleStore& st, const Sound& s) {
+    MemoryDecoder d(s);
+    ASSERT_EQ(st.load(d), audio::Ok);
+  }
+  QString work;
+};
+
+TEST_F(SampleStoreTest, LoadsReadsAndLeavesNoNamedFileInTheWorkFolder) {
+  SampleStore st(44100, 2, work);
+  Sound s = numbered(SampleStore::kBlockFrames * 2 + 123, 2);
+  std::vector<int> seen;
+  MemoryDecoder d(s);
+  ASSERT_EQ(st.load(d, [&](int p) { seen.push_back(p); }), audio::Ok);
+  EXPECT_EQ(st.frames(), s.frames());
+  EXPECT_EQ(st.sampleRate(), 8000);
+  expectSame(all(st), s.samples);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), 100);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 100), 1);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_TRUE(QDir(work).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(SampleStoreTest, EditsSpliceAndUndoRedoRestoreEachVersion) {
+  SampleStore st(8000, 1, work);
+  Sound s = numbered(200000, 1);
+  load(st, s);
+  std::vector<float> v0 = all(st);
+
+  std::vector<float> ins(1000, 0.25f);
+  ASSERT_EQ(st.insert(70000, ins.data(), 1000), audio::Ok);
+  std::vector<float> want = v0;
+  want.insert(want.begin() + 70000, ins.begin(), ins.end());
+  expectSame(all(st), want);
+  std::vector<float> v1 = all(st);
+
+  ASSERT_EQ(st.remove(10, 150000), audio::Ok);
+  want.erase(want.begin() + 10, want.begin() + 150010);
+  expectSame(all(st), want);
+
+  // Shorter replacement across block edges.
+  int64_t given = 0;
+  ASSERT_EQ(st.replace(5, 20, [&](float* out, int64_t max) -> int64_t {
+    int64_t n = std::min<int64_t>(max, 3 - given);
+    std::fill_n(out, n, -0.5f);
+    given += n;
+    return n;
+  }), audio::Ok);
+  want.erase(want.begin() + 5, want.begin() + 25);
+  want.insert(want.begin() + 5, 3, -0.5f);
+  expectSame(all(st), want);
+
+  ASSERT_TRUE(st.undo());
+  ASSERT_TRUE(st.undo());
+  expectSame(all(st), v1);
+  ASSERT_TRUE(st.undo());
+  expectSame(all(st), v0);
+  EXPECT_FALSE(st.undo());
+  ASSERT_TRUE(st.redo());
+  expectSame(all(st), v1);
+  // A new edit after undo drops the redo branch.
+  ASSERT_EQ(st.remove(0, 1), audio::Ok);
+  EXPECT_FALSE(st.canRedo());
+}
+
+TEST_F(SampleStoreTest, AnEditCostsTheRangeNotTheDocument) {
+  SampleStore st(8000, 2, work);
+  load(st, numbered(SampleStore::kBlockFrames * 20, 2));
+  const int64_t before = st.poolBytes();
+  ASSERT_EQ(st.process(SampleStore::kBlockFrames * 10 + 5, 100, audio::kAllChannels, [](const audio::Chunk& c) {
+    for (int64_t i = 0; i < c.frames * 2; ++i) c.samples[i] = 0;
+    return true;
+  }), audio::Ok);
+  // One new (partial) block, nowhere near a copy of the file.
+  EXPECT_LE(st.poolBytes() - before, SampleStore::kBlockFrames * 2 * 2);
+}
+
+TEST_F(SampleStoreTest, ProcessingChangesOnlyTheEnabledChannels) {
+  SampleStore st(8000, 2, work);
+  Sound s = stereoTones(440, 660, 2.0, 8000);
+  load(st, s);
+  struct Halve : dsp::Processor {
+    int prepared = 0;
+    void prepare(int, int ch) override { prepared = ch; }
+    void process(float* x, int64_t n) override {
+      for (int64_t i = 0; i < n * prepared; ++i) x[i] *= 0.5f;
+    }
+    void reset() override {}
+  } halve;
+  ASSERT_EQ(st.process(1000, 8000, 0b10, halve), audio::Ok);
+  std::vector<float> got = all(st);
+  for (int64_t f = 0; f < s.frames(); ++f) {
+    bool inside = f >= 1000 && f < 9000;
+    ASSERT_NEAR(got[f * 2], s.samples[f * 2], kPcmStep) << f;
+    ASSERT_NEAR(got[f * 2 + 1], s.samples[f * 2 + 1] * (inside ? 0.5f : 1.f), kPcmStep) << f;
+  }
+  // A partial mask cannot change the length.
+  EXPECT_EQ(st.replace(0, 100, [](float*, int64_t) -> int64_t { return 0; }, 0b01), audio::BadArgument);
+  EXPECT_EQ(st.frames(), s.frames());
+}
+
+TEST_F(SampleStoreTest, ReentrantAndCancelledEditsLeaveTheDocumentIntact) {
+  SampleStore st(8000, 1, work);
+  Sound s = numbered(SampleStore::kBlockFrames * 3, 1);
+  load(st, s);
+  int inner = 1;
+  auto zero = [](const audio::Chunk& c) {
+    std::fill_n(c.samples, c.frames, 0.f);
+    return true;
+  };
+  ASSERT_EQ(st.process(0, st.frames(), audio::kAllChannels, zero, [&](int p) {
+    if (p < 100) inner = st.remove(0, 10);
+  }), audio::Ok);
+  EXPECT_EQ(inner, audio::Busy);
+  EXPECT_EQ(st.frames(), s.frames());
+  ASSERT_TRUE(st.undo());
+  expectSame(all(st), s.samples);
+
+  EXPECT_EQ(st.process(0, st.frames(), audio::kAllChannels, [](const audio::Chunk& c) { return c.position == 0; }),
+            audio::Cancelled);
+  expectSame(all(st), s.samples);
+  EXPECT_TRUE(st.canRedo());  // a cancelled edit is no edit
+}
+
+TEST_F(SampleStoreTest, PlainWavIsCopiedAsItIsUpToTheFilesEnd) {
+  if (!haveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+  Sound s = stereoTones(300, 700, 3.0, 22050);
+  QString path = tempPath("list chunk.wav");  // ffmpeg puts a LIST chunk before the data
+  ASSERT_TRUE(encodeWithFfmpeg(s, path, {"-c:a", "pcm_s16le"}));
+  auto d = audio::Decoder::open(path);
+  ASSERT_TRUE(d);
+  SampleStore st(44100, 2, work);
+  ASSERT_EQ(st.load(*d), audio::Ok);
+  expectSame(all(st), s.samples);
+
+  // Cut short after the header was written: only what is in the file.
+  QFile f(path);
+  ASSERT_TRUE(f.resize(f.size() - 4 * 1000 - 2));
+  d = audio::Decoder::open(path);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(st.load(*d), audio::Ok);
+  EXPECT_EQ(st.frames(), s.frames() - 1001);
+  expectSame(all(st), std::vector<float>(s.samples.begin(), s.samples.end() - 2 * 1001));
+}
+
+TEST_F(SampleStoreTest, PeaksFollowTheSamples) {
+  SampleStore st(8000, 1, work);
+  Sound s = silence(2.0, 8000);
+  s.samples[3000] = 0.75f;
+  s.samples[12500] = -0.5f;  // summaries place a peak to within 256 frames
+  load(st, s);
+  std::vector<audio::Peak> p;
+  st.peaks(0, st.frames(), 0, 4, p);  // 4000 frames per column
+  ASSERT_EQ(p.size(), 4u);
+  EXPECT_NEAR(p[0].max, 0.75f, kPcmStep);
+  EXPECT_NEAR(p[3].min, -0.5f, kPcmStep);
+  EXPECT_EQ(p[1].max, 0.f);
+  st.peaks(2990, 20, 0, 20, p);  // zoomed in past the summaries
+  EXPECT_NEAR(p[10].max, 0.75f, kPcmStep);
+  EXPECT_EQ(p[9].max, 0.f);
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+#include "components/editor/EditorClipboard.h"
+
+EditorClipboard& EditorClipboard::instance() {
+  static EditorClipboard clipboard;
+  return clipboard;
+}
