@@ -1,0 +1,29 @@
+#pragma once
+// A ring of past frames for the delay effects: allocate once, then read and write per frame
+// without allocation. Delays are in frames, fractional delays read between two frames.
+#include <cstdint>
+#include <vector>
+
+namespace dsp {
+
+class DelayLine {
+public:
+  void allocate(int channels, int64_t maxDelayFrames);
+  void clear();
+  int64_t capacity() const { return int64_t(mask_) + 1; }
+  // The sample written `delay` frames before the current frame (1 = the previous frame).
+  float read(int channel, int64_t delay) const {
+    return buf_[((pos_ - uint64_t(delay)) & mask_) * uint64_t(channels_) + uint64_t(channel)];
+  }
+  float readFractional(int channel, double delay) const;
+  void write(int channel, float v) { buf_[(pos_ & mask_) * uint64_t(channels_) + uint64_t(channel)] = v; }
+  void advance() { ++pos_; }
+
+private:
+  std::vector<float> buf_;
+  uint64_t mask_ = 0;
+  uint64_t pos_ = 0;
+  int channels_ = 0;
+};
+
+}  // namespace dsp

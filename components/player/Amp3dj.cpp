@@ -1,0 +1,439 @@
+#include "components/player/Amp3dj.h"
+
+#include "components/audio/device/Devices.h"
+#include "components/audio/device/OutputDevice.h"
+#include "components/player/Amp3djErrors.h"
+#include "components/player/BpmDetect.h"
+#include "components/player/DecodeToWav.h"
+#include "components/player/Player.h"
+#include "components/player/TimeFormat.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace player {
+
+namespace {
+
+constexpr int kEventPollMs = 10;
+constexpr auto kFeederIdle = std::chrono::milliseconds(2);
+constexpr double kDefaultStepSeconds = 5.0;
+
+// The players on one output, mixed into that output's stream.
+struct Mix : audio::RenderSource {
+  std::vector<Player*> players;
+  bool stepped = false;
+  void render(float* out, int frames) noexcept override {
+    std::memset(out, 0, size_t(frames) * Block::kChannels * sizeof(float));
+    for (Player* p : players) p->renderAdd(out, frames, stepped);
+  }
+};
+
+struct Output {
+  int number = 0;
+  std::unique_ptr<audio::OutputDevice> device;
+  Mix mix;
+};
+
+// A background job of one player (a decode or a tempo detection), cancelled by a newer one.
+struct Job {
+  std::thread thread;
+  std::shared_ptr<std::atomic<bool>> cancel;
+  void stop() {
+    if (cancel) cancel->store(true);
+    if (thread.joinable()) thread.join();
+    cancel.reset();
+  }
+  ~Job() { stop(); }
+};
+
+}  // namespace
+
+struct Amp3dj::Impl {
+  std::vector<std::unique_ptr<Player>> players;
+  std::vector<double> stepSeconds;
+  std::vector<std::unique_ptr<Output>> outputs;
+  std::vector<std::unique_ptr<Job>> decodes, bpms;
+  std::thread feeder;
+  std::atomic<bool> running{false};
+
+  void runFeeder() {
+    while (running.load(std::memory_order_relaxed)) {
+      bool any = false;
+      for (auto& p : players) any |= p->feed();
+      if (!any) std::this_thread::sleep_for(kFeederIdle);
+    }
+  }
+};
+
+Amp3dj::Amp3dj(QObject* parent) : QObject(parent), d_(std::make_unique<Impl>()) {
+  auto lookup = [this](int n) -> MeterTap* {
+    Player* p = player(n);
+    return p ? &p->tap() : nullptr;
+  };
+  vu_ = std::make_unique<DisplayObject>(DisplayObject::Kind::VuMeter, lookup);
+  spectrum_ = std::make_unique<DisplayObject>(DisplayObject::Kind::Spectrum, lookup);
+  waveform_ = std::make_unique<DisplayObject>(DisplayObject::Kind::Waveform, lookup);
+  events_.setInterval(kEventPollMs);
+  connect(&events_, &QTimer::timeout, this, &Amp3dj::deliverPendingEvents);
+}
+
+Amp3dj::~Amp3dj() {
+  vu_.reset();
+  spectrum_.reset();
+  waveform_.reset();
+  shutDown();
+}
+
+void Amp3dj::shutDown() {
+  events_.stop();
+  d_->decodes.clear();
+  d_->bpms.clear();
+  for (auto& o : d_->outputs) o->device->stop();
+  d_->running = false;
+  if (d_->feeder.joinable()) d_->feeder.join();
+  d_->outputs.clear();
+  d_->players.clear();
+  d_->stepSeconds.clear();
+}
+
+int32_t Amp3dj::fail(int32_t code) const {
+  lastError_ = code;
+  return code;
+}
+
+Player* Amp3dj::player(int n) const {
+  return n >= 0 && n < int(d_->players.size()) ? d_->players[size_t(n)].get() : nullptr;
+}
+
+audio::OutputDevice* Amp3dj::outputDevice(int output) const {
+  for (auto& o : d_->outputs)
+    if (o->number == output) return o->device.get();
+  return nullptr;
+}
+
+int16_t Amp3dj::InitPlayers(int16_t Players, QWidget*, int16_t Output0, int16_t Output1, int16_t Output2,
+                            int16_t Output3) {
+  shutDown();
+  if (Players < 1 || Players > kMaxPlayers) {
+    fail(ErrOutOfRange);
+    return 0;
+  }
+  const int16_t outs[4] = {Output0, Output1, Output2, Output3};
+  for (int i = 0; i < Players; ++i) {
+    const int number = i < 4 ? outs[i] : Output0;
+    auto it = std::find_if(d_->outputs.begin(), d_->outputs.end(), [&](auto& o) { return o->number == number; });
+    if (it == d_->outputs.end()) {
+      int error = 0;
+      auto out = std::make_unique<Output>();
+      out->number = number;
+      out->device = audio::openOutput(number, audio::AudioFormat{kMixRate, Block::kChannels}, &error);
+      if (!out->device) {
+        shutDown();
+        fail(ErrInvalidSoundCard);
+        return 0;
+      }
+      out->mix.stepped = out->device->isStepped();
+      d_->outputs.push_back(std::move(out));
+      it = d_->outputs.end() - 1;
+    }
+    d_->players.push_back(std::make_unique<Player>(kMixRate));
+    d_->stepSeconds.push_back(kDefaultStepSeconds);
+    (*it)->mix.players.push_back(d_->players.back().get());
+  }
+  for (int i = 0; i < Players; ++i) {
+    d_->decodes.push_back(std::make_unique<Job>());
+    d_->bpms.push_back(std::make_unique<Job>());
+  }
+  for (auto& o : d_->outputs) {
+    if (!o->device->start(&o->mix)) {
+      shutDown();
+      fail(ErrInvalidSoundCard);
+      return 0;
+    }
+  }
+  const bool anyRealTime = std::any_of(d_->outputs.begin(), d_->outputs.end(), [](auto& o) { return !o->mix.stepped; });
+  if (anyRealTime) {
+    d_->running = true;
+    d_->feeder = std::thread([this] { d_->runFeeder(); });
+  }
+  events_.start();
+  lastError_ = Ok;
+  return Players;
+}
+
+int32_t Amp3dj::GetOutputDeviceCount() const { return audio::outputDeviceCount(); }
+
+int32_t Amp3dj::SetPlayerOption(int16_t Player, double Value) {
+  if (!player(Player)) return fail(ErrInvalidPlayer);
+  if (!(Value > 0)) return fail(ErrOutOfRange);
+  d_->stepSeconds[size_t(Player)] = Value;
+  return Ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Units
+
+int64_t Amp3dj::toFrames(const Player& p, int64_t value) const {
+  if (unit_ == UnitPercent) return value * p.durationFrames() / 100;
+  return value * p.sourceRate() / 1000;
+}
+
+int32_t Amp3dj::fromFrames(const Player& p, int64_t frames) const {
+  if (unit_ == UnitPercent) {
+    const int64_t d = p.durationFrames();
+    return d > 0 ? int32_t(std::clamp<int64_t>(frames * 100 / d, 0, 100)) : 0;
+  }
+  const int rate = std::max(1, p.sourceRate());
+  return int32_t(std::min<int64_t>(frames * 1000 / rate, INT32_MAX));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading and transport
+
+int32_t Amp3dj::LoadSound(int16_t Player, const QString& Path) {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  d_->decodes[size_t(Player)]->stop();
+  d_->bpms[size_t(Player)]->stop();
+  const int r = p->load(Path);
+  if (r != Ok) return fail(r);
+  QMetaObject::invokeMethod(this, [this, Player] { emit SoundLoaded(Player, -1); }, Qt::QueuedConnection);
+  startBackgroundBpm(Player, Path);
+  return Ok;
+}
+
+void Amp3dj::startBackgroundBpm(int n, const QString& path) {
+  Job& job = *d_->bpms[size_t(n)];
+  job.cancel = std::make_shared<std::atomic<bool>>(false);
+  job.thread = std::thread([this, n, path, cancel = job.cancel] {
+    const float bpm = detectBpm(path, *cancel);
+    if (cancel->load()) return;
+    QMetaObject::invokeMethod(
+        this, [this, n, bpm, cancel] { if (!cancel->load()) emit BpmAvailable(short(n), bpm); }, Qt::QueuedConnection);
+  });
+}
+
+int32_t Amp3dj::PlaySound(int16_t Player) {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  if (!p->hasSound()) return fail(ErrNoSoundLoaded);
+  // From where a stop or seek left it; from the start after a natural end.
+  const int64_t from = p->state() == Player::State::Stopped ? std::max<int64_t>(0, p->positionFrames()) : 0;
+  const int r = p->play(from, -1, 1);
+  return r == Ok ? r : fail(r);
+}
+
+int32_t Amp3dj::PlaySoundRange(int16_t Player, int32_t From, int32_t To) {
+  return PlaySoundRangeLoop(Player, From, To, 1);
+}
+
+int32_t Amp3dj::PlaySoundRangeLoop(int16_t Player, int32_t From, int32_t To, int32_t Loops) {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  if (!p->hasSound()) return fail(ErrNoSoundLoaded);
+  if (From < 0) return fail(ErrOutOfRange);
+  const int r = p->play(toFrames(*p, From), toFrames(*p, To), Loops);
+  return r == Ok ? r : fail(r);
+}
+
+int32_t Amp3dj::PlaySoundLoop(int16_t Player) {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  const int r = p->play(0, -1, -1);
+  return r == Ok ? r : fail(r);
+}
+
+int32_t Amp3dj::PauseSound(int16_t Player) {
+  auto* p = player(Player);
+  return p ? p->pause() : fail(ErrInvalidPlayer);
+}
+
+int32_t Amp3dj::ResumeSound(int16_t Player) {
+  auto* p = player(Player);
+  return p ? p->resume() : fail(ErrInvalidPlayer);
+}
+
+int32_t Amp3dj::StopSound(int16_t Player) {
+  auto* p = player(Player);
+  return p ? p->stop() : fail(ErrInvalidPlayer);
+}
+
+int32_t Amp3dj::SeekSound(int16_t Player, int32_t Position) {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  if (!p->hasSound()) return fail(ErrNoSoundLoaded);
+  if (Position < 0 || (unit_ == UnitPercent && Position > 100)) return fail(ErrOutOfRange);
+  const int r = p->seek(toFrames(*p, Position));
+  return r == Ok ? r : fail(r);
+}
+
+int32_t Amp3dj::Forward(int16_t Player) {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  if (!p->hasSound()) return fail(ErrNoSoundLoaded);
+  const int64_t step = int64_t(d_->stepSeconds[size_t(Player)] * p->sourceRate());
+  const int64_t to = std::min(p->positionFrames() + step, std::max<int64_t>(0, p->durationFrames()));
+  const int r = p->seek(to);
+  return r == Ok ? r : fail(r);
+}
+
+int32_t Amp3dj::Rewind(int16_t Player) {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  if (!p->hasSound()) return fail(ErrNoSoundLoaded);
+  const int64_t step = int64_t(d_->stepSeconds[size_t(Player)] * p->sourceRate());
+  const int r = p->seek(std::max<int64_t>(0, p->positionFrames() - step));
+  return r == Ok ? r : fail(r);
+}
+
+int32_t Amp3dj::GetPosition(int16_t Player) const {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  if (!p->hasSound()) return fail(ErrNoSoundLoaded);
+  return fromFrames(*p, p->positionFrames());
+}
+
+QString Amp3dj::GetPositionString(int16_t Player, int16_t ShowHours, int16_t ShowFraction) const {
+  auto* p = player(Player);
+  const int64_t frames = p && p->hasSound() ? p->positionFrames() : 0;
+  const int64_t ms = p ? frames * 1000 / std::max(1, p->sourceRate()) : 0;
+  return formatTimeSeparated(ms, ShowHours != 0, true, QStringLiteral(":"), QStringLiteral("."), ShowFraction ? 3 : 0);
+}
+
+int32_t Amp3dj::GetDuration(int16_t Player) const {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  if (!p->hasSound()) return fail(ErrNoSoundLoaded);
+  return fromFrames(*p, p->durationFrames());
+}
+
+QString Amp3dj::GetDurationString(int16_t Player) const {
+  auto* p = player(Player);
+  const int64_t ms = p && p->hasSound() ? p->durationFrames() * 1000 / std::max(1, p->sourceRate()) : 0;
+  return formatTimeSeparated(ms, ms >= 3600000, true, QStringLiteral(":"), QStringLiteral("."), 0);
+}
+
+QString Amp3dj::FormatTimeSeparated(int32_t Milliseconds, int16_t ShowHours, int16_t ShowMinutes,
+                                    const QString& Separator, const QString& FractionSeparator,
+                                    int16_t Precision) const {
+  return formatTimeSeparated(Milliseconds, ShowHours != 0, ShowMinutes != 0, Separator, FractionSeparator, Precision);
+}
+
+int16_t Amp3dj::GetPlayerStatus(int16_t Player) const {
+  auto* p = player(Player);
+  if (!p) return int16_t(fail(ErrInvalidPlayer));
+  switch (p->state()) {
+    case Player::State::Empty: return 0;
+    case Player::State::Playing: return 1;
+    case Player::State::Paused: return 2;
+    default: return 3;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sound shaping
+
+int32_t Amp3dj::SetVolume(int16_t Player, int16_t Volume) {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  const int r = p->setVolume(Volume);
+  return r == Ok ? r : fail(r);
+}
+
+int32_t Amp3dj::GetVolume(int16_t Player) const {
+  auto* p = player(Player);
+  return p ? p->volume() : fail(ErrInvalidPlayer);
+}
+
+int32_t Amp3dj::EqualizerBandCreate(int16_t Player, int16_t Band, int32_t CentreHz, int16_t Bandwidth, int32_t) {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  const int r = p->createBand(Band, CentreHz, Bandwidth);
+  return r == Ok ? r : fail(r);
+}
+
+int32_t Amp3dj::EqualizerBandSetGain(int16_t Player, int16_t Band, double Gain) {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  const int r = p->setBandGain(Band, Gain);
+  return r == Ok ? r : fail(r);
+}
+
+int32_t Amp3dj::SetTempo(int16_t Player, double Percent) {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  const int r = p->setTempo(Percent);
+  return r == Ok ? r : fail(r);
+}
+
+int32_t Amp3dj::SetPitch(int16_t Player, double Percent) {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  const int r = p->setPitch(Percent);
+  return r == Ok ? r : fail(r);
+}
+
+int32_t Amp3dj::SetPlaybackRate(int16_t Player, double Percent) {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  const int r = p->setRate(Percent);
+  return r == Ok ? r : fail(r);
+}
+
+int32_t Amp3dj::DmoEffectEnable(int16_t Player, int16_t Effect, int16_t OnOff) {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  const int r = p->enableEffect(Effect, OnOff != 0);
+  return r == Ok ? r : fail(r);
+}
+
+int32_t Amp3dj::DmoEffectIsEnabled(int16_t Player, int16_t Effect) const {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  return p->effectEnabled(Effect) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Decoding
+
+int32_t Amp3dj::DecodeToWav(int16_t Player, const QString& WavPath, int32_t From, int32_t To) {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  if (!p->hasSound()) return fail(ErrNoSoundLoaded);
+  if (WavPath.isEmpty() || From < 0) return fail(ErrOutOfRange);
+  Job& job = *d_->decodes[size_t(Player)];
+  job.stop();
+  job.cancel = std::make_shared<std::atomic<bool>>(false);
+  const QString source = p->path();
+  job.thread = std::thread([this, Player, source, WavPath, From, To, cancel = job.cancel] {
+    const int r = decodeToWav(source, WavPath, From, To, *cancel);
+    if (cancel->load()) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, Player, WavPath, r, cancel] {
+          if (cancel->load()) return;
+          if (r == Ok)
+            emit DecodeDone(Player, WavPath);
+          else
+            emit DecodeFailed(Player, r);
+        },
+        Qt::QueuedConnection);
+  });
+  return Ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void Amp3dj::deliverPendingEvents() {
+  for (size_t i = 0; i < d_->players.size(); ++i)
+    if (d_->players[i]->takeEnded()) emit SoundDone(short(i));
+}
+
+}  // namespace player

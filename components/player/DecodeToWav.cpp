@@ -1,0 +1,83 @@
+#include "components/player/DecodeToWav.h"
+
+#include "components/audio/Decoder.h"
+#include "components/player/Amp3djErrors.h"
+
+#include <QSaveFile>
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace player {
+
+namespace {
+
+constexpr int64_t kChunkFrames = 8192;
+constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;  // what the RIFF sizes can hold
+
+QByteArray wavHeader(int rate, int channels, uint32_t dataBytes) {
+  QByteArray h;
+  auto u32 = [&h](uint32_t v) { char b[4]; qToLittleEndian(v, b); h.append(b, 4); };
+  auto u16 = [&h](uint16_t v) { char b[2]; qToLittleEndian(v, b); h.append(b, 2); };
+  h.append("RIFF");
+  u32(36 + dataBytes);
+  h.append("WAVEfmt ");
+  u32(16);
+  u16(1);
+  u16(uint16_t(channels));
+  u32(uint32_t(rate));
+  u32(uint32_t(rate * channels * 2));
+  u16(uint16_t(channels * 2));
+  u16(16);
+  h.append("data");
+  u32(dataBytes);
+  return h;
+}
+
+// The scale of 16-bit decoding (x / 32768), so a 16-bit source comes back sample for sample.
+int16_t toPcm16(float x) {
+  const long v = std::lrint(double(x) * 32768.0);
+  return int16_t(std::clamp<long>(v, -32768, 32767));
+}
+
+}  // namespace
+
+int decodeToWav(const QString& source, const QString& target, int64_t fromMs, int64_t toMs,
+                const std::atomic<bool>& cancel) {
+  int error = 0;
+  auto decoder = audio::Decoder::open(source, &error);
+  if (!decoder) return ErrInvalidFile;
+  const audio::StreamInfo info = decoder->info();
+  if (info.sampleRate <= 0 || info.channels <= 0 || info.channels > 255) return ErrInvalidSoundFormat;
+  const int ch = info.channels;
+  const int64_t first = std::max<int64_t>(0, fromMs) * info.sampleRate / 1000;
+  const int64_t last = toMs < 0 ? INT64_MAX : toMs * info.sampleRate / 1000;
+  if (first > 0 && !decoder->seek(first)) return ErrInvalidFile;
+
+  QSaveFile out(target);
+  out.setDirectWriteFallback(false);
+  if (!out.open(QIODevice::WriteOnly)) return ErrCannotCreateFile;
+  if (out.write(wavHeader(info.sampleRate, ch, 0)) != 44) return ErrCannotCreateFile;
+
+  std::vector<float> buf(size_t(kChunkFrames) * ch);
+  std::vector<int16_t> pcm(buf.size());
+  uint64_t dataBytes = 0;
+  for (int64_t pos = first; pos < last;) {
+    if (cancel.load()) return ErrUnknown;  // QSaveFile drops its temporary file
+    const int64_t n = decoder->read(buf.data(), std::min(kChunkFrames, last - pos));
+    if (n < 0) return ErrInvalidFile;
+    if (n == 0) break;
+    for (int64_t i = 0; i < n * ch; ++i) pcm[size_t(i)] = qToLittleEndian(toPcm16(buf[size_t(i)]));
+    const qint64 bytes = qint64(n) * ch * 2;
+    if (dataBytes + uint64_t(bytes) > kMaxDataBytes) return ErrCannotCreateFile;
+    if (out.write(reinterpret_cast<const char*>(pcm.data()), bytes) != bytes) return ErrCannotCreateFile;
+    dataBytes += uint64_t(bytes);
+    pos += n;
+  }
+  if (!out.seek(0) || out.write(wavHeader(info.sampleRate, ch, uint32_t(dataBytes))) != 44) return ErrCannotCreateFile;
+  if (cancel.load()) return ErrUnknown;
+  return out.commit() ? int(Ok) : int(ErrCannotCreateFile);
+}
+
+}  // namespace player

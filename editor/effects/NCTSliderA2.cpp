@@ -1,0 +1,14 @@
+#include "editor/effects/NCTSliderA2.h"
+
+#include <QSlider>
+
+namespace editor {
+
+void NCTSliderA2::onCreated() {
+  Slider::onCreated();
+  auto* s = static_cast<QSlider*>(existingWidget());
+  s->setTickPosition(QSlider::NoTicks);
+  QObject::connect(s, &QSlider::valueChanged, context(), [this](int value) { ValueChanging(value); });
+}
+
+}  // namespace editor

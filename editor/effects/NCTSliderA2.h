@@ -1,0 +1,20 @@
+#pragma once
+// The design slider of the editor's effect windows: a horizontal slider whose ValueChanging
+// event follows every change of its value, by the user (while dragging too) or by code, so that
+// a value label tied to it always shows the value, also after a saved setting was loaded.
+// Min, Max and Value as the standard slider (a value outside Min..Max is held at the nearer end).
+#include "platform/ui/CommonControls.h"
+
+namespace editor {
+
+class NCTSliderA2 : public platform::ui::Slider {
+public:
+  using Slider::Slider;
+  // The argument of the original event (the new value) is passed along; the dialogs read Value().
+  platform::ui::Event<int> ValueChanging;
+
+protected:
+  void onCreated() override;
+};
+
+}  // namespace editor

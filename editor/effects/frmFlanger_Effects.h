@@ -1,0 +1,17 @@
+#pragma once
+// The flanger window: five sliders into the editor's flanger.
+#include "editor/effects/SliderEffectForm.h"
+
+namespace editor {
+
+class frmFlanger_EffectsForm : public SliderEffectForm {
+public:
+  frmFlanger_EffectsForm();
+
+protected:
+  void applyEffect(const std::vector<int32_t>& v) override;
+};
+
+inline platform::ui::DefaultForm<frmFlanger_EffectsForm> frmFlanger_Effects;
+
+}  // namespace editor

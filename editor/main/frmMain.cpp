@@ -1,0 +1,553 @@
+// frmMain: design, start-up, shut-down and the open roads' window side.
+#include "editor/main/frmMain.h"
+
+#include "editor/main/Guarded.h"
+#include "editor/main/PresetsCopy.h"
+#include "editor/main/StartupOptions.h"
+#include "editor/main/WorkFolder.h"
+#include "editor/main/frmMarkersJust.h"
+#include "editor/main/frmPath.h"
+#include "editor/main/frmVOX.h"
+#include "platform/core/Paths.h"
+#include "platform/core/VbError.h"
+#include "shared/MRegistry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace quorvel {
+
+namespace {
+
+QString configValue(const QString& name) {
+  try {
+    return MRegistry::GetRegString(kAppKey, kConfigSection, name, QString());
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace
+
+QString supportPageAddress() {
+  QString page = configValue(QStringLiteral("SupportPage"));
+  return page.isEmpty() ? QStringLiteral("https://example.org/quorvel/support") : page;
+}
+
+frmMainForm::frmMainForm()
+    : Form("frmMain"),
+      player_(std::make_unique<player::Amp3dj>()),
+      road_(*this, open, QString(), platform::paths::programFile(QStringLiteral("dummy.wav"))) {
+  endProgram = [] { QCoreApplication::exit(0); };
+
+  mnuOpen.Click = [this] { mnuOpen_Click(); };
+  mnu24bitwav.Click = [this] { mnu24bitwav_Click(); };
+  mnuRecent1.Click = [this] { mnuRecent_Click(1); };
+  mnuRecent2.Click = [this] { mnuRecent_Click(2); };
+  mnuRecent3.Click = [this] { mnuRecent_Click(3); };
+  mnuExit.Click = [this] { mnuExit_Click(); };
+  mnuNew.Click = [this] { mnuNew_Click(); };
+  mnuSaveAs.Click = [this] { mnuSaveAs_Click(); };
+  mnuSaveSelectedAs.Click = [this] { mnuSaveSelectedAs_Click(); };
+  mnuSaveRightChannel.Click = [this] { mnuSaveRightChannel_Click(); };
+  mnuSaveLeftChannelAs.Click = [this] { mnuSaveLeftChannelAs_Click(); };
+  mnuSaveAsImage.Click = [this] { mnuSaveAsImage_Click(); };
+  mnuConvert_sampleRate.Click = [this] { mnuConvert_sampleRate_Click(); };
+  mnuSetDrive.Click = [this] { mnuSetDrive_Click(); };
+  mnuNotollbar.Click = [this] { mnuNotollbar_Click(); };
+  mnuYesToolbar.Click = [this] { mnuYesToolbar_Click(); };
+  mnuIDON.Click = [this] { mnuIDON_Click(); };
+  mnuIDOff.Click = [this] { mnuIDOff_Click(); };
+  mnuWaveForm.Click = [this] { mnuWaveForm_Click(); };
+  mnuSpectral.Click = [this] { mnuSpectral_Click(); };
+  mnuMeter.Click = [this] { mnuMeter_Click(); };
+  mnuHotKeys.Click = [this] { mnuHotKeys_Click(); };
+  Image1.Click = [this] { mnuOpen_Click(); };
+  List1.OLEDragDrop = [this](const QStringList& files) { List1_OLEDragDrop(files); };
+  Timer4.Tick = [this] { Timer4_Timer(); };
+  wireTransport();
+  wireEditorEvents();
+
+  QObject::connect(player_.get(), &player::Amp3dj::DecodeDone,
+                   [this](short, const QString& wav) { MP3Play1_DecodeDone(wav); });
+  QObject::connect(player_.get(), &player::Amp3dj::DecodeFailed,
+                   [this](short, int code) { MP3Play1_DecodeFailed(code); });
+}
+
+frmMainForm::~frmMainForm() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Design
+
+void frmMainForm::Design() {
+  setCaption(kCaptionNoDocument);
+  setClientSize(13500, 8700);
+  setKeyPreview(true);
+
+  mnuFile.setCaption("&File");
+  mnuOpen.setCaption("Open Common Audio Files");
+  mnuOpen.setShortcut("Ctrl+O");
+  mnu24bitwav.setCaption("Open/ Convert 24 or 32-bit WAV Files");
+  mnuOpen_TextFile.setCaption("Open/ Convert TXT or RTF File to Audio");
+  mnuNew.setCaption("Close/ New");
+  mnuNew.setShortcut("Ctrl+N");
+  mnuConvert_sampleRate.setCaption("Convert Sample Rate");
+  mnuLoopSample.setCaption("Sample and Loop");
+  mnuSaveAs.setCaption("Save As");
+  mnuSaveAs.setShortcut("Ctrl+S");
+  mnuSaveSelectedAs.setCaption("Save Selected As");
+  mnuSaveRightChannel.setCaption("Save Right channel As");
+  mnuSaveLeftChannelAs.setCaption("Save Left channel As");
+  mnuSaveAsImage.setCaption("Save Wave View as Image");
+  mnuSendeMail.setCaption("Send Audio eMail");
+  mnuSplit_it.setCaption("Split Loaded File at Marker Points");
+  mnuSpacer.setCaption("-------");
+  mnuSpacer2.setCaption("-------");
+  mnuExit.setCaption("Exit");
+  mnuExit.setShortcut("Ctrl+Q");
+
+  mnuEdit.setCaption("&Edit");
+  mnuCopy.setCaption("Copy");
+  mnuCut.setCaption("Cut");
+  mnuDeleteSelected.setCaption("Delete Selected");
+  mnuPaste.setCaption("Paste");
+  mnuSelectAll.setCaption("Select All");
+  mnuspacer4.setCaption("----------");
+  mnuRedo2.setCaption("Redo");
+  mnuUndo2.setCaption("Undo");
+
+  mnuCofig.setCaption("Confi&g");
+  mnuIDOption.setCaption("Alert to edit MP3 ID Tags after SAVE AS");
+  mnuIDON.setCaption("On");
+  mnuIDOff.setCaption("Off");
+  mnuDisplay.setCaption("Audio File Display");
+  mnuWaveForm.setCaption("Digital Wave view");
+  mnuSpectral.setCaption("Spectral view");
+  mnuSetDrive.setCaption("Set Temp Path (drive)");
+  mnuViewToolbars.setCaption("View Tool Bars?");
+  mnuYesToolbar.setCaption("Yes");
+  mnuYesToolbar.setChecked(true);
+  mnuNotollbar.setCaption("No");
+
+  mnuViewMenu.setCaption("View");
+  mnuView.setCaption("View Markers");
+  mnuMeter.setCaption("VU &Meter");
+  mnuEffects.setCaption("&Effects");
+  mnuFilters.setCaption("Filte&rs");
+  mnuHelp.setCaption("&Help");
+  mnuHotKeys.setCaption("Hot Key(s) && Mouse Function(s) Info...");
+
+  Frame2.Move(0, 0, 13500, 5700);
+  Frame2.setCaption(QString());
+  Image1.Move(120, 120, 1000, 480);
+  Image1.setCaption("Open");
+  List1.Move(1180, 120, 255, 225);
+  List1.setBackColor(0xE0E0E0);
+  List1.setForeColor(0xE0E0E0);
+  List1.setToolTipText("Drag and Drop audio file to load...");
+  List1.setMultiSelect(vbMultiSelectSimple);
+  List1.setOLEDropMode(1);
+  List1.AddItem("List1");
+  AudioEditor1.Move(60, 720, 13380, 4920);
+  txtFile_Name.setVisible(false);
+
+  designTransport();
+
+  TimeDisplay.Move(120, 6560, 2400, 420);
+  TimeDisplay.setCaption("00:00:00:00");
+  TimeDisplay.setFontSize(14);
+  Picture4.Move(2640, 6560, 5400, 900);
+  Picture1.Move(8160, 6560, 5220, 900);
+  AmpBar2.Move(120, 7560, 13260, 240);
+  AmpBar2.setMax(100);
+  StatusBar1.Move(0, 8340, 13500, 360);
+  const char* panels[] = {"Cursor Positions >>>", "Start: 0", "End: 0", "Position: 0", "Selected: 0"};
+  for (const char* text : panels) StatusBar1.AddPanel(text, 2700);
+
+  for (Control* hidden : std::initializer_list<Control*>{&Performed1, &Position1, &prog2, &cmbDevInput, &cmbSource,
+                                                          &chkOverwriteFiles})
+    hidden->setVisible(false);
+  prog2.setMax(100);
+  cmbDevInput.setStyle(vbComboDropdownList);
+  chkOverwriteFiles.setCaption("Overwrite Files");
+  chkOverwriteFiles.setValue(vbChecked);
+
+  Timer4.setInterval(kPresetsCopyDelayMs);
+  Timer4.setEnabled(true);
+  TimerPosition.setInterval(80);
+  TimerPosition.setEnabled(false);
+  RecTimer.setEnabled(false);
+}
+
+void frmMainForm::Form_Resize() {
+  if (WindowState() == vbMinimized) return;
+  const int w = ScaleWidth();
+  const int h = ScaleHeight();
+  const int extra = std::max(0, h - 8700);
+  Frame2.setWidth(w);
+  Frame2.setHeight(5700 + extra);
+  AudioEditor1.setWidth(std::max(600, w - 120));
+  AudioEditor1.setHeight(std::max(600, Frame2.Height() - AudioEditor1.Top() - 60));
+  for (Control* c : std::initializer_list<Control*>{&Image5, &Button6, &Image6, &Image3, &BtnEnh1, &BtnEnh2, &Image8,
+                                                     &Image2, &Image7, &Image4, &Button5, &Image54, &Button52, &Label4,
+                                                     &mainslider})
+    c->setTop(5820 + extra);
+  SeekBar.setTop(6240 + extra);
+  SeekBar.setWidth(std::max(600, w - 240));
+  for (Control* c : std::initializer_list<Control*>{&TimeDisplay, &Picture4, &Picture1}) c->setTop(6560 + extra);
+  AmpBar2.setTop(7560 + extra);
+  AmpBar2.setWidth(std::max(600, w - 240));
+  StatusBar1.Move(0, h - 360, w, 360);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+void frmMainForm::Form_Initialize() {
+  trace("1 resets");
+  lngMarkStart = 0;
+  bEqualizer1Created = false;
+  // The first touch of a control loads the window here: registration and the players come first.
+  List1.Clear();
+  if (initFailed_) return;
+  trace("4 List1 emptied");
+  startupSteps();
+}
+
+void frmMainForm::Form_Load() {
+  trace("2 RegisterComponents");
+  RegisterComponents();
+  trace("3 InitPlayers");
+  startPlayers();
+}
+
+// Our components are linked libraries: there is nothing to register, and starting outside
+// registration commands would be both meaningless and unsafe here.
+void frmMainForm::RegisterComponents() {}
+
+bool frmMainForm::startPlayers() {
+  if (player_->InitPlayers(2, window(), 0, 0, 0, 0) != 0) return true;
+  initFailed_ = true;
+  MsgBox(initErrorText(player_->GetLastErrorCode()), vbOKOnly, App::Title());
+  OpenAddress(supportPageAddress());
+  ended_ = true;
+  if (endProgram) endProgram();
+  return false;
+}
+
+void frmMainForm::startupSteps() {
+  guarded([&] {
+    trace("5 work drive");
+    strTempDrive = readWorkDrive();
+  });
+  guarded([&] {
+    trace("6 work folder");
+    createWorkFolder(strTempDrive);
+  });
+  guarded([&] {
+    trace("7 TempDirectory");
+    road_.setWorkFolder(workFolder());
+    editor().setTempDirectory(editorTempDirectory(strTempDrive));
+  });
+  guarded([&] {
+    trace("8 SetToolTips");
+    SetToolTips();
+  });
+  guarded([&] {
+    trace("9 accent");
+    AudioEditor1.Colors().setAccent(65280);
+  });
+  guarded([&] {
+    trace("10 recent files");
+    readRecentFiles();
+  });
+  guarded([&] {
+    trace("11 view settings");
+    readViewSettings();
+  });
+  guarded([&] {
+    trace("12 extra info");
+    editor().FileInfo().setSaveExtraInfoEnabled(true);
+  });
+  guarded([&] {
+    trace("13 AudioRecord");
+    AudioRecord_ = std::make_unique<AudioRecord>();
+  });
+  guarded([&] {
+    trace("14 stale tmp");
+    deleteStaleTemp(strTempDrive);
+  });
+  guarded([&] {
+    trace("15-16 displays");
+    prepareDisplays();
+  });
+  guarded([&] {
+    trace("17 player options");
+    bPaused = false;
+    player_->setPositionUnit(1);
+    player_->SetPlayerOption(0, 5.0);
+  });
+  applyStoredOptions();
+  guarded([&] {
+    if (!AudioRecord_ || AudioRecord_->DeviceCount() < 1) return;
+    trace("22 input devices");
+    listInputDevices();
+    trace("23 StartupOption");
+    editor().setStartupOption(0);
+  });
+}
+
+void frmMainForm::readRecentFiles() {
+  const QString file = workFolderPath(strTempDrive) + "\\" + kHistoryFile;
+  if (!FileExists(file)) return;
+  LinesFile f = readLinesFile(platform::paths::toNative(file));
+  if (f.status != LinesFile::Read) return;
+  open.recent.takeLines(f.lines);
+  showRecent();
+}
+
+void frmMainForm::readViewSettings() {
+  const QString file = workFolderPath(strTempDrive) + "\\" + kViewFile;
+  if (!FileExists(file)) return applyViewSettings(missingViewDefaults());
+  LinesFile f = readLinesFile(platform::paths::toNative(file));
+  if (f.status == LinesFile::Read) applyViewSettings(parseViewLines(f.lines));
+}
+
+void frmMainForm::applyViewSettings(const ViewSettingsRead& v) {
+  if (v.viewMode) {
+    AudioEditor1.setViewMode(*v.viewMode);
+    switch (viewCheckFor(AudioEditor1.ViewMode())) {
+      case ViewCheck::Wave: mnuWaveForm.setChecked(true), mnuSpectral.setChecked(false); break;
+      case ViewCheck::Spectral: mnuWaveForm.setChecked(false), mnuSpectral.setChecked(true); break;
+      case ViewCheck::Neither: break;
+    }
+  }
+  if (v.verticalScaleType) AudioEditor1.VerticalScale().setScaleType(*v.verticalScaleType);
+  if (v.horizontalScaleType) AudioEditor1.HorizontalScale().setScaleType(*v.horizontalScaleType);
+  if (v.verticalScale) AudioEditor1.VerticalScale().setEnabled(*v.verticalScale);
+  if (v.horizontalScale) AudioEditor1.HorizontalScale().setEnabled(*v.horizontalScale);
+}
+
+void frmMainForm::prepareDisplays() {
+  player::Amp3dj& amp = *player_;
+  amp.Waveform().Create(0, Picture4.widget());
+  amp.Waveform().setForeColor(0, int32_t(RGB(0, 0, 205)));
+  static_cast<Control&>(Picture4).setBackColor(BackColor());  // PictureBox keeps its setter protected
+  amp.Waveform().setBackColor(0, 16306102);
+  amp.Waveform().Show(0, -1);
+  Picture4.setVisible(false);
+  amp.Spectrum().Create(0, Picture1.widget());
+  amp.Spectrum().setForeColor1(0, int32_t(RGB(255, 0, 0)));
+  amp.Spectrum().setForeColor2(0, int32_t(RGB(0, 255, 0)));
+  amp.Spectrum().Show(0, -1);
+  static_cast<Control&>(Picture1).setBackColor(BackColor());
+  amp.Spectrum().setBackColor(0, int32_t(BackColor()));
+}
+
+void frmMainForm::applyStoredOptions() {
+  guarded([&] {
+    trace("18 theme");
+    my_theme = themeToApply(configValue("Theme"));
+    guarded([&] { set_theme(); });
+    MRegistry::SaveRegString(kAppKey, kConfigSection, "Theme", my_theme);
+  });
+  guarded([&] {
+    trace("19 toolbars");
+    switch (toolbarStart(configValue("ShowToolbars"))) {
+      case ToolbarStart::DisableYesEntry: mnuYesToolbar.setEnabled(false); break;
+      case ToolbarStart::RunNoEntry: mnuNotollbar_Click(); break;
+      case ToolbarStart::Untouched: break;
+    }
+  });
+  guarded([&] {
+    trace("20 tag alert");
+    switch (tagAlertStart(configValue("IDAlert"))) {
+      case TagAlertStart::On:
+        mnuIDOff.setChecked(false), mnuIDON.setChecked(true), bIDAlert = true;
+        break;
+      case TagAlertStart::Off:
+        mnuIDOff.setChecked(true), mnuIDON.setChecked(false), bIDAlert = false;
+        break;
+      case TagAlertStart::Untouched: break;
+    }
+  });
+}
+
+// ListInputDevices: the capture sources that can record, the current one selected (else the last).
+void frmMainForm::listInputDevices() {
+  AudioRecord& rec = *AudioRecord_;
+  DeviceQuery query{[&](int i) {
+                      rec.setDevice(i);
+                      return rec.DeviceCanRecord();
+                    },
+                    [&](int i) {
+                      rec.setDevice(i);
+                      return rec.DeviceName();
+                    }};
+  const int current = rec.Device();
+  DeviceListing listing = quorvel::listInputDevices(rec.DeviceCount(), current, query);
+  cmbDevInput.Clear();
+  for (const DeviceEntry& e : listing.entries) {
+    cmbDevInput.AddItem(e.name);
+    cmbDevInput.setItemData(cmbDevInput.NewIndex(), e.index);
+  }
+  rec.setDevice(listing.selected >= 0 ? listing.entries[size_t(listing.selected)].index : current);
+  if (listing.selected >= 0) cmbDevInput.setListIndex(listing.selected);
+}
+
+void frmMainForm::Timer4_Timer() {
+  guarded([&] { copyShippedPresets(App::Path(), strTempDrive); });
+  Timer4.setEnabled(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shut-down
+
+void frmMainForm::Form_QueryUnload(int& Cancel, int UnloadMode) {
+  unloadingSelf_ = true;
+  if (initFailed_) return;  // a failed player start ends the program with nothing written or deleted
+  guarded([&] { Image3_Click(); });
+  guarded([&] { editor().Close(); });
+  // Makes sure the folder is there, then removes its *.wav and *.tmp.
+  guarded([&] { cleanWorkFolderAtExit(strTempDrive); });
+}
+
+void frmMainForm::Form_Unload(int& Cancel) {
+  if (!initFailed_) guarded([&] { writeSettingsFiles(); });
+  unloadallforms();
+}
+
+void frmMainForm::writeSettingsFiles() {
+  if (strTempDrive.isEmpty()) return;
+  ViewSettings v;
+  guarded([&] {
+    v.viewMode = AudioEditor1.ViewMode();
+    v.horizontalScale = AudioEditor1.HorizontalScale().Enabled();
+    v.verticalScale = AudioEditor1.VerticalScale().Enabled();
+    v.horizontalScaleType = AudioEditor1.HorizontalScale().ScaleType();
+    v.verticalScaleType = AudioEditor1.VerticalScale().ScaleType();
+  });
+  takeRecent();
+  replaceFile(workFileNative(strTempDrive, kHistoryFile), open.recent.fileBytes());
+  replaceFile(workFileNative(strTempDrive, kViewFile), viewFileBytes(v));
+}
+
+void frmMainForm::unloadallforms() {
+  if (closingAll_) return;
+  closingAll_ = true;
+  for (Form* f : Forms()) {
+    if (f == this && unloadingSelf_) continue;
+    guarded([&] { f->Unload(); });
+  }
+  ended_ = true;
+  if (endProgram) endProgram();
+}
+
+bool frmMainForm::FileExists(const QString& fname) { return quorvel::FileExists(fname); }
+
+QString frmMainForm::workFolder() const { return workFolderNative(strTempDrive); }
+
+// The work-drive dialog is a placeholder until it is built.
+void frmMainForm::mnuSetDrive_Click() { frmPath->Show(); }
+
+// ---------------------------------------------------------------------------------------------
+// Recent list and the open roads
+
+void frmMainForm::showRecent() {
+  mnuRecent1.setCaption(open.recent.caption(1));
+  mnuRecent2.setCaption(open.recent.caption(2));
+  mnuRecent3.setCaption(open.recent.caption(3));
+}
+
+void frmMainForm::takeRecent() {
+  guarded([&] {
+    open.recent.setCaption(1, mnuRecent1.Caption());
+    open.recent.setCaption(2, mnuRecent2.Caption());
+    open.recent.setCaption(3, mnuRecent3.Caption());
+  });
+}
+
+void frmMainForm::runOpen(OpenRoad::Entry entry, const QString& dropped) {
+  takeRecent();
+  road_.open(entry, dropped);
+  showRecent();
+}
+
+void frmMainForm::mnuRecent_Click(int n) {
+  runOpen(n == 1 ? OpenRoad::Entry::Recent1 : n == 2 ? OpenRoad::Entry::Recent2 : OpenRoad::Entry::Recent3);
+}
+
+void frmMainForm::OpenDrop() { runOpen(OpenRoad::Entry::Drop, List1.Text()); }
+
+void frmMainForm::List1_OLEDragDrop(const QStringList& files) {
+  if (files.isEmpty()) return;
+  List1.Clear();
+  List1.AddItem(files.first());
+  List1.setListIndex(0);
+  OpenDrop();
+}
+
+void frmMainForm::MP3Play1_DecodeDone(const QString& wav) {
+  // A decode that a newer open replaced reports nothing that may load.
+  if (!road_.decodePending() || QDir::cleanPath(wav) != QDir::cleanPath(open.tf)) return;
+  road_.decodeDone(0);
+}
+
+void frmMainForm::MP3Play1_DecodeFailed(int code) {
+  if (road_.decodePending()) road_.decodeDone(code == 0 ? -1 : code);
+}
+
+bool frmMainForm::askYesNo(const QString& text, const QString& title) {
+  return MsgBox(text, vbYesNo | vbExclamation, title) == vbYes;
+}
+
+void frmMainForm::saveAs() { mnuSaveAs_Click(); }
+
+QString frmMainForm::chooseOpenFile() { return ShowDialog(1); }
+
+QString frmMainForm::chooseConvertWav() {
+  CommonDialog1.setFileName(QString());
+  CommonDialog1.setDialogTitle(kConvertWavTitle);
+  CommonDialog1.setCancelError(false);
+  CommonDialog1.setFilter(kConvertWavFilter);
+  CommonDialog1.ShowOpen();
+  return CommonDialog1.FileName();
+}
+
+void frmMainForm::showMessage(const QString& text) { MsgBox(text, vbOKOnly, App::Title()); }
+
+void frmMainForm::setBusy(bool hourglass) { setMousePointer(hourglass ? vbHourglass : vbDefault); }
+
+void frmMainForm::showVoxWindow(const QString& path) { frmVOX->showFor(path); }
+
+void frmMainForm::hideVoxWindow() { frmVOX->Hide(); }
+
+int32_t frmMainForm::playerLoad(const QString& path) { return player_->LoadSound(0, path); }
+
+void frmMainForm::playerDecode(const QString& target) { player_->DecodeToWav(0, target, 0, -1); }
+
+// A new load on player 0 cancels a running decode; the cancelled one reports nothing.
+void frmMainForm::playerCancelDecode() { player_->LoadSound(0, dummyWav()); }
+
+int32_t frmMainForm::editorOpen(const QString& path) {
+  int32_t r = editor().Open(path);
+  documentShown(r);
+  return r;
+}
+
+int32_t frmMainForm::editorOpenVox(const QString& path, int rate) {
+  editor().SaveFormat().SetVoxFormat(rate);
+  int32_t r = editor().Open(path, AudioEditor2::FormatVox);
+  documentShown(r);
+  return r;
+}
+
+// A new document: the view, the status line and the seek bar show it.
+void frmMainForm::documentShown(int32_t openResult) {
+  AudioEditor1.sync();
+  if (openResult == 0) AudioEditor1_SelectionChanged();
+}
+
+void frmMainForm::clearMarkers() { frmMarkersJust->Button1_Click(); }
+
+}  // namespace quorvel

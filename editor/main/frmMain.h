@@ -1,0 +1,300 @@
+#pragma once
+// The editor's main window: the document in the editor control `AudioEditor1`, its playback
+// through the player control `MP3Play1`, the menus, the transport and the status line.
+// Start-up and shut-down run the steps of the window's life cycle in their order; the open roads
+// are decided by OpenRoad, which calls back here one step at a time.
+#include "components/player/Amp3dj.h"
+#include "editor/main/AudioEditorHost.h"
+#include "editor/main/AudioRecord.h"
+#include "editor/main/OpenRoad.h"
+#include "editor/main/SettingsFiles.h"
+#include "platform/ui/Ui.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace quorvel {
+
+using namespace platform::ui;
+
+// The address opened after a failed player start (a setting: value "SupportPage" of Config).
+QString supportPageAddress();
+
+class frmMainForm : public Form, private OpenHost {
+public:
+  frmMainForm();
+  ~frmMainForm() override;
+
+  // ---- State shared with the editor's other windows ----
+  QString strTempDrive;
+  int32_t lngMarkStart = 0;
+  bool bEqualizer1Created = false;
+  bool bPaused = false;
+  bool bIDAlert = false;
+  bool bPlaying = false;
+  bool flgRecord = false;
+  bool bNoPauseNote = false;
+  int16_t nEffectCode = 0;
+  QString my_theme;
+  QString the_bpm;
+  OpenState open;  // intChanges, strFilePath, strFileExt, tf, the recent list
+  int16_t& intChanges = open.intChanges;
+  std::unique_ptr<AudioRecord> AudioRecord_;
+
+  // Start-up steps in the order they ran (for the trace a test reads).
+  QStringList startupTrace;
+  // True once the program was ended (unloadallforms, or a failed player start).
+  bool ended() const { return ended_; }
+  // How the program ends; the program's main quits its loop, tests only record it.
+  std::function<void()> endProgram;
+
+  // ---- Public procedures ----
+  bool FileExists(const QString& fname);
+  void unloadallforms();
+  void set_theme();
+  void reset_status();
+  void OpenDrop();
+  void enable_stuff();
+  void space_stop();
+  // The work folder's path ("<drive>:\Quorvel_PRO") in native form.
+  QString workFolder() const;
+
+  // ---- Menus ----
+  Menu mnuFile{this, "mnuFile"};
+  Menu mnuOpen{mnuFile, "mnuOpen"};
+  Menu mnu24bitwav{mnuFile, "mnu24bitwav"};
+  Menu mnuOpen_TextFile{mnuFile, "mnuOpen_TextFile"};
+  Menu mnuNew{mnuFile, "mnuNew"};
+  Menu mnuConvert_sampleRate{mnuFile, "mnuConvert_sampleRate"};
+  Menu mnuLoopSample{mnuFile, "mnuLoopSample"};
+  Menu mnuSaveAs{mnuFile, "mnuSaveAs"};
+  Menu mnuSaveSelectedAs{mnuFile, "mnuSaveSelectedAs"};
+  Menu mnuSaveRightChannel{mnuFile, "mnuSaveRightChannel"};
+  Menu mnuSaveLeftChannelAs{mnuFile, "mnuSaveLeftChannelAs"};
+  Menu mnuSaveAsImage{mnuFile, "mnuSaveAsImage"};
+  Menu mnuSendeMail{mnuFile, "mnuSendeMail"};
+  Menu mnuSplit_it{mnuFile, "mnuSplit_it"};
+  Menu mnuSpacer{mnuFile, "mnuSpacer"};
+  Menu mnuRecent1{mnuFile, "mnuRecent1"};
+  Menu mnuRecent2{mnuFile, "mnuRecent2"};
+  Menu mnuRecent3{mnuFile, "mnuRecent3"};
+  Menu mnuSpacer2{mnuFile, "mnuSpacer2"};
+  Menu mnuExit{mnuFile, "mnuExit"};
+
+  Menu mnuEdit{this, "mnuEdit"};
+  Menu mnuCopy{mnuEdit, "mnuCopy"};
+  Menu mnuCut{mnuEdit, "mnuCut"};
+  Menu mnuDeleteSelected{mnuEdit, "mnuDeleteSelected"};
+  Menu mnuPaste{mnuEdit, "mnuPaste"};
+  Menu mnuSelectAll{mnuEdit, "mnuSelectAll"};
+  Menu mnuspacer4{mnuEdit, "mnuspacer4"};
+  Menu mnuRedo2{mnuEdit, "mnuRedo2"};
+  Menu mnuUndo2{mnuEdit, "mnuUndo2"};
+
+  Menu mnuCofig{this, "mnuCofig"};
+  Menu mnuIDOption{mnuCofig, "mnuIDOption"};
+  Menu mnuIDON{mnuIDOption, "mnuIDON"};
+  Menu mnuIDOff{mnuIDOption, "mnuIDOff"};
+  Menu mnuDisplay{mnuCofig, "mnuDisplay"};
+  Menu mnuWaveForm{mnuDisplay, "mnuWaveForm"};
+  Menu mnuSpectral{mnuDisplay, "mnuSpectral"};
+  Menu mnuSetDrive{mnuCofig, "mnuSetDrive"};
+  Menu mnuViewToolbars{mnuCofig, "mnuViewToolbars"};
+  Menu mnuYesToolbar{mnuViewToolbars, "mnuYesToolbar"};
+  Menu mnuNotollbar{mnuViewToolbars, "mnuNotollbar"};
+
+  Menu mnuViewMenu{this, "mnuViewMenu"};
+  Menu mnuView{mnuViewMenu, "mnuView"};
+  Menu mnuMeter{mnuViewMenu, "mnuMeter"};
+
+  Menu mnuEffects{this, "mnuEffects"};
+  Menu mnuFilters{this, "mnuFilters"};
+
+  Menu mnuHelp{this, "mnuHelp"};
+  Menu mnuHotKeys{mnuHelp, "mnuHotKeys"};
+
+  // ---- Controls ----
+  Frame Frame2{this, "Frame2"};
+  AudioEditorHost AudioEditor1{Frame2, "AudioEditor1"};
+  CommandButton Image1{Frame2, "Image1"};  // the toolbar's open button
+  ListBox List1{Frame2, "List1"};
+  TextBox txtFile_Name{this, "txtFile_Name"};
+
+  CommandButton Image5{this, "Image5"};    // Play
+  CommandButton Button6{this, "Button6"};  // Loop
+  CommandButton Image6{this, "Image6"};    // Pause
+  CommandButton Image3{this, "Image3"};    // Stop
+  CommandButton BtnEnh1{this, "BtnEnh1"};  // step back
+  CommandButton BtnEnh2{this, "BtnEnh2"};  // step forward
+  CommandButton Image8{this, "Image8"};    // cursor to the start
+  CommandButton Image2{this, "Image2"};    // cursor to the end
+  CommandButton Image7{this, "Image7"};    // zoom in
+  CommandButton Image4{this, "Image4"};    // zoom out
+  CommandButton Button5{this, "Button5"};  // zoom full
+  CommandButton Image54{this, "Image54"};  // record
+  CommandButton Button52{this, "Button52"};  // timed recording
+  Label Label4{this, "Label4"};
+  Slider mainslider{this, "mainslider"};
+  Slider SeekBar{this, "SeekBar"};
+  Label TimeDisplay{this, "TimeDisplay"};
+  PictureBox Picture4{this, "Picture4"};
+  PictureBox Picture1{this, "Picture1"};
+  ProgressBar AmpBar2{this, "AmpBar2"};
+  StatusBar StatusBar1{this, "StatusBar1"};
+
+  // Hidden state holders.
+  Label Performed1{this, "Performed1"};
+  Label Position1{this, "Position1"};
+  ProgressBar prog2{this, "prog2"};
+  ComboBox cmbDevInput{this, "cmbDevInput"};
+  ComboBox cmbSource{this, "cmbSource"};
+  CheckBox chkOverwriteFiles{this, "chkOverwriteFiles"};
+  CommonDialog CommonDialog1{this, "CommonDialog1"};
+
+  Timer Timer4{this, "Timer4"};
+  Timer TimerPosition{this, "TimerPosition"};
+  Timer RecTimer{this, "RecTimer"};
+
+  // ---- The outside controls ----
+  player::Amp3dj& MP3Play1() { return *player_; }
+  AudioEditor2& editor() { return AudioEditor1.editor(); }
+  OpenRoad& openRoad() { return road_; }
+  // The VOX window's Set Value.
+  void voxConfirmed(const QString& path, int rate) { road_.confirmVox(path, rate); }
+
+  // ---- Handlers ----
+  void Form_Initialize() override;
+  void Form_Load() override;
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+  void Form_Unload(int& Cancel) override;
+  void Form_Resize() override;
+
+  void mnuOpen_Click() { runOpen(OpenRoad::Entry::Menu); }
+  void mnu24bitwav_Click() { road_.openConvertWav(); }
+  void mnuRecent_Click(int n);
+  void mnuExit_Click() { unloadallforms(); }
+  void mnuSetDrive_Click();
+  void mnuNotollbar_Click();
+  void mnuYesToolbar_Click();
+  void mnuIDON_Click();
+  void mnuIDOff_Click();
+  void mnuWaveForm_Click();
+  void mnuSpectral_Click();
+  void mnuMeter_Click();
+  void mnuHotKeys_Click();
+  // Saving (file dialogs, Save As by format, single channels, the view image, Close/New).
+  QString ShowDialog(int TypeF);
+  void mnuNew_Click();
+  void mnuSaveAs_Click();
+  void mnuSaveSelectedAs_Click();
+  void mnuSaveRightChannel_Click();
+  void mnuSaveLeftChannelAs_Click();
+  void mnuSaveAsImage_Click();
+  void mnuConvert_sampleRate_Click();
+  // The document now has this file: txtFile_Name, caption, no changes.
+  void markSaved(const QString& path);
+  void List1_OLEDragDrop(const QStringList& files);
+  void Timer4_Timer();
+  void MP3Play1_DecodeDone(const QString& wav);
+  void MP3Play1_DecodeFailed(int code);
+
+  // Transport.
+  void Image5_Click();   // Play
+  void Button6_Click();  // Loop
+  void Image6_Click();   // Pause
+  void Image3_Click();   // Stop
+  void Image8_Click();   // cursor to the start
+  void Image2_Click();   // cursor to the end
+  void BtnEnh1_Click();
+  void BtnEnh2_Click();
+  void SeekBar_ValueCommitted();
+  void mainslider_ValueCommitted();
+  void TimerPosition_Timer();
+  void MP3Play1_SoundDone();
+  void MP3Play1_BpmAvailable(float bpm);
+  QString TempFileName;
+  QVariant s_ss, my_ee;
+
+  // Editor events.
+  void AudioEditor1_Progress(int percent);
+  void AudioEditor1_SelectionChanged();
+  void AudioEditor1_Modified();
+  void AudioEditor1_Stopped();
+
+protected:
+  void Design() override;
+
+private:
+  void wireTransport();
+  void wireEditorEvents();
+  void designTransport();
+  void SetToolTips();
+  // Start-up and shut-down steps.
+  void RegisterComponents();
+  bool startPlayers();
+  void startupSteps();
+  void readRecentFiles();
+  void readViewSettings();
+  void applyViewSettings(const ViewSettingsRead& v);
+  void prepareDisplays();
+  void applyStoredOptions();
+  void listInputDevices();
+  void writeSettingsFiles();
+  void trace(const QString& step) { startupTrace << step; }
+  void showRecent();
+  // The open road with the recent list taken from the menu and shown there again afterwards.
+  void runOpen(OpenRoad::Entry entry, const QString& dropped = {});
+  void takeRecent();
+
+  // Playback.
+  void setEditingEnabled(bool on);
+  void rememberSelection();
+  void restoreSelection();
+  void save_temp();
+  void play_temp();
+  void play_temp_loop();
+  void letGoOfCopy();
+  void moveCopyBack();
+  QString dummyWav() const;
+  bool selectionEcho_ = false;
+
+  // OpenHost.
+  void stopTransport() override { Image3_Click(); }
+  bool askYesNo(const QString& text, const QString& title) override;
+  void saveAs() override;
+  QString chooseOpenFile() override;
+  QString chooseConvertWav() override;
+  void showMessage(const QString& text) override;
+  void setBusy(bool hourglass) override;
+  void doEvents() override { DoEvents(); }
+  void showVoxWindow(const QString& path) override;
+  void hideVoxWindow() override;
+  int32_t playerLoad(const QString& path) override;
+  void playerDecode(const QString& target) override;
+  void playerCancelDecode() override;
+  int32_t editorOpen(const QString& path) override;
+  int32_t editorOpenVox(const QString& path, int rate) override;
+  void setCaption(const QString& caption) override { Form::setCaption(caption); }
+  void setFileName(const QString& path) override { txtFile_Name.setText(path); }
+  void clearMarkers() override;
+  void documentShown(int32_t openResult);
+  void showSaveFailure(const QString& path, int error);
+  void saveOneChannel(int keep);
+  void selectAll(EditorPosition& p);
+  void cursorToStart() override { editor().Position().setCurrentPosition(0); }
+
+  std::unique_ptr<player::Amp3dj> player_;
+  OpenRoad road_;
+  bool ended_ = false;
+  bool closingAll_ = false;
+  bool unloadingSelf_ = false;
+  bool initFailed_ = false;
+};
+
+inline DefaultForm<frmMainForm> frmMain;
+
+}  // namespace quorvel

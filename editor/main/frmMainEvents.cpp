@@ -1,0 +1,69 @@
+// frmMain: the editor control's events — progress, the status line and seek bar, the change
+// count, the control's own stop and the right-click menu.
+#include "editor/main/Guarded.h"
+#include "editor/main/frmMain.h"
+#include "shared/TimeText.h"
+
+namespace quorvel {
+
+void frmMainForm::wireEditorEvents() {
+  AudioEditor2* ed = &editor();
+  QObject::connect(ed, &AudioEditor2::Progress, [this](int percent) { AudioEditor1_Progress(percent); });
+  QObject::connect(ed, &AudioEditor2::SelectionChanged, [this] { AudioEditor1_SelectionChanged(); });
+  QObject::connect(ed, &AudioEditor2::Modified, [this] { AudioEditor1_Modified(); });
+  QObject::connect(ed, &AudioEditor2::Stopped, [this] { AudioEditor1_Stopped(); });
+}
+
+void frmMainForm::AudioEditor1_Progress(int percent) {
+  guarded([&] { AmpBar2.setValue(std::clamp(percent, 0, 100)); });
+  guarded([&] { setMousePointer(vbHourglass); });
+  guarded([&] { DoEvents(); });
+  if (percent != 100) return;
+  guarded([&] { AmpBar2.setValue(0); });
+  guarded([&] { DoEvents(); });
+  guarded([&] { setMousePointer(vbDefault); });
+}
+
+void frmMainForm::AudioEditor1_SelectionChanged() {
+  if (!Loaded()) return;
+  EditorPosition& p = editor().Position();
+  if (p.TotalSamples() == 0) return;
+  int64_t start = 0;
+  if (!flgRecord) {
+    start = p.SamplesToSec(p.StartSelect());
+    const int64_t end = p.SamplesToSec(p.EndSelect());
+    const QString startText = TimeText::ConvertMillisecondsToTime(int32_t(start), true);
+    const int64_t total = p.SamplesToSec(p.TotalSamples());
+    StatusBar1.setPanelText(1, "Length: " + TimeText::Milli2HMS(int32_t(total)) + the_bpm);
+    StatusBar1.setPanelText(2, "Start: " + startText);
+    StatusBar1.setPanelText(3, "End: " + TimeText::ConvertMillisecondsToTime(int32_t(end), true));
+    StatusBar1.setPanelText(4, "Position: " + startText);
+    StatusBar1.setPanelText(5, "Selected: " + TimeText::Milli2HMS(int32_t(end - start)));
+    // Code moving the seek bar is not the user committing a seek.
+    selectionEcho_ = true;
+    SeekBar.setMax(int(total));
+    SeekBar.setValue(int(start));
+    selectionEcho_ = false;
+  }
+  TimeDisplay.setCaption(TimeText::ConvertMillisecondsToTime(int32_t(start), true));
+}
+
+void frmMainForm::AudioEditor1_Modified() {
+  ++intChanges;
+  guarded([&] { SetFocus(); });
+  guarded([&] { AmpBar2.setValue(0); });
+}
+
+void frmMainForm::AudioEditor1_Stopped() {
+  bPlaying = false;
+  AmpBar2.setValue(0);
+  TimeDisplay.setCaption(TimeText::ConvertMillisecondsToTime(0, true));
+  Image3_Click();
+}
+
+void frmMainForm::reset_status() {
+  const char* texts[] = {"Cursor Postions >>>", "Start: 0", "End: 0", "Position: 0", "Selected: 0"};
+  for (int i = 0; i < 5; ++i) StatusBar1.setPanelText(i + 1, texts[i]);
+}
+
+}  // namespace quorvel

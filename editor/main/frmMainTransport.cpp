@@ -1,0 +1,318 @@
+// frmMain: playback of the document. The work file is renamed to P + ".wav", played by player 0
+// and renamed back when playback stops or ends; an 80 ms timer moves the cursor along.
+#include "editor/main/Guarded.h"
+#include "editor/main/frmError.h"
+#include "editor/main/frmHotKey.h"
+#include "editor/main/frmMain.h"
+#include "editor/main/frmUVM.h"
+
+#include "platform/core/Paths.h"
+#include "shared/TimeText.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quorvel {
+
+namespace {
+
+// Samples Play pulls the end of a selection back by when it reaches the end of the sound.
+constexpr int64_t kPullBack = 1000;
+
+const QString kCannotLoadCopy =
+    QStringLiteral("ERROR: can not load file at this time: you may not have enough RAM or free HD space.") +
+    "\r\n\r\n" + QStringLiteral("You might try restarting the system - this should correct the problem if it's a RAM problem");
+
+// Renames over an existing file, as the desktop's rename of the work file does.
+bool renameOver(const QString& from, const QString& to) {
+  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// The end a selection reaching the end of the sound is pulled back to: two steps of kPullBack,
+// never before the selection's start.
+int64_t pulledBackEnd(int64_t start, int64_t end) { return std::max(start, end - 2 * kPullBack); }
+
+}  // namespace
+
+void frmMainForm::designTransport() {
+  struct Button {
+    CommandButton* b;
+    const char* caption;
+  };
+  const Button row[] = {{&Image5, "Play"},  {&Button6, "Loop"},  {&Image6, "Pause"}, {&Image3, "Stop"},
+                        {&BtnEnh1, "<<"},   {&BtnEnh2, ">>"},    {&Image8, "|<"},    {&Image2, ">|"},
+                        {&Image7, "Zoom +"}, {&Image4, "Zoom -"}, {&Button5, "Full"}, {&Image54, "Rec"},
+                        {&Button52, "Timer"}};
+  int left = 120;
+  for (const Button& b : row) {
+    b.b->Move(left, 5820, 720, 360);
+    b.b->setCaption(b.caption);
+    left += 740;
+  }
+  Label4.Move(left + 60, 5880, 1500, 300);
+  Label4.setCaption("Output Volume:");
+  mainslider.Move(left + 1600, 5820, 13380 - left - 1600, 360);
+  mainslider.setMin(0);
+  mainslider.setMax(100);
+  mainslider.setValue(70);
+  mainslider.setToolTipText("Set play volume");
+  SeekBar.Move(120, 6240, 13260, 300);
+  SeekBar.setMin(0);
+  SeekBar.setMax(0);
+  SeekBar.setTickStyle(sldNoTicks);
+}
+
+void frmMainForm::wireTransport() {
+  Image5.Click = [this] { Image5_Click(); };
+  Button6.Click = [this] { Button6_Click(); };
+  Image6.Click = [this] { Image6_Click(); };
+  Image3.Click = [this] { Image3_Click(); };
+  Image8.Click = [this] { Image8_Click(); };
+  Image2.Click = [this] { Image2_Click(); };
+  Image7.Click = [this] { AudioEditor1.view()->ZoomIn(); };
+  Image4.Click = [this] { AudioEditor1.view()->ZoomOut(); };
+  Button5.Click = [this] { AudioEditor1.view()->ZoomFull(); };
+  BtnEnh1.Click = [this] { BtnEnh1_Click(); };
+  BtnEnh2.Click = [this] { BtnEnh2_Click(); };
+  SeekBar.Change = [this] {
+    if (!selectionEcho_) SeekBar_ValueCommitted();
+  };
+  mainslider.Change = [this] { mainslider_ValueCommitted(); };
+  TimerPosition.Tick = [this] { TimerPosition_Timer(); };
+  QObject::connect(player_.get(), &player::Amp3dj::SoundDone, [this](short) { MP3Play1_SoundDone(); });
+  QObject::connect(player_.get(), &player::Amp3dj::BpmAvailable, [this](short, float bpm) { MP3Play1_BpmAvailable(bpm); });
+}
+
+void frmMainForm::setEditingEnabled(bool on) {
+  for (Control* c : std::initializer_list<Control*>{&mnuFile, &Image54, &Button52, &mnuEdit, &mnuEffects, &mnuFilters})
+    c->setEnabled(on);
+}
+
+void frmMainForm::enable_stuff() {
+  for (Control* c : std::initializer_list<Control*>{&Image8, &Image5, &Image6, &Image54, &Image2, &Image7, &Image4,
+                                                     &Button5, &Button6, &mnuFile, &mnuEdit, &mnuCofig, &mnuViewMenu,
+                                                     &mnuEffects, &mnuFilters})
+    c->setEnabled(true);
+  AmpBar2.setVisible(true);
+}
+
+QString frmMainForm::dummyWav() const { return platform::paths::programFile(QStringLiteral("dummy.wav")); }
+
+// Steps 2 and 3 of Play and Loop.
+void frmMainForm::rememberSelection() {
+  EditorPosition& p = editor().Position();
+  setEditingEnabled(false);
+  if (!p.Selected()) return;
+  s_ss = qlonglong(p.StartSelect());
+  my_ee = qlonglong(p.EndSelect());
+  if (my_ee.toLongLong() == p.TotalSamples()) p.setEndSelect(pulledBackEnd(p.StartSelect(), my_ee.toLongLong()));
+}
+
+void frmMainForm::restoreSelection() {
+  if (s_ss.isNull() && my_ee.isNull()) return;
+  EditorPosition& p = editor().Position();
+  // The sound may have become shorter since the bounds were remembered.
+  const int64_t total = p.TotalSamples();
+  const int64_t start = std::clamp<int64_t>(s_ss.toLongLong(), 0, total);
+  const int64_t end = std::clamp<int64_t>(my_ee.toLongLong(), 0, total);
+  p.setSelected(false);
+  p.setStartSelect(start);
+  p.setSelected(true);
+  p.setEndSelect(end);
+  s_ss = QVariant();
+  my_ee = QVariant();
+}
+
+void frmMainForm::Image5_Click() {
+  if (editor().Position().TotalSamples() == 0) return;
+  rememberSelection();
+  Button6.setEnabled(false);
+  save_temp();
+}
+
+void frmMainForm::save_temp() {
+  const QString work = editor().TempDirectory();
+  TempFileName = work + ".wav";
+  if (!work.isEmpty()) renameOver(work, TempFileName);
+  if (player_->LoadSound(0, TempFileName) == 0) return play_temp();
+  MsgBox(kCannotLoadCopy, vbOKOnly, App::Title());
+  // Nothing plays: the copy goes back under its own name and the menus come back.
+  Image3_Click();
+}
+
+void frmMainForm::play_temp() {
+  Picture4.setVisible(true);
+  TimerPosition.setEnabled(true);
+  bPlaying = true;
+  EditorPosition& p = editor().Position();
+  const int64_t from = p.SamplesToSec(p.CurrentPosition());
+  int64_t to = p.SamplesToSec(p.EndSelect());
+  if (from == to) to = p.SamplesToSec(p.TotalSamples());
+  player_->setPositionUnit(0);
+  player_->PlaySoundRange(0, int32_t(from), int32_t(to));
+  Button6.setEnabled(false);
+}
+
+void frmMainForm::Button6_Click() {
+  if (editor().Position().TotalSamples() == 0) return;
+  rememberSelection();
+  Button6.setEnabled(false);
+  play_temp_loop();
+}
+
+void frmMainForm::play_temp_loop() {
+  const QString work = editor().TempDirectory();
+  TempFileName = work + ".wav";
+  if (!work.isEmpty()) renameOver(work, TempFileName);
+  player_->LoadSound(0, TempFileName);
+  Picture4.setVisible(true);
+  TimerPosition.setEnabled(true);
+  bPlaying = true;
+  EditorPosition& p = editor().Position();
+  const int64_t from = p.SamplesToSec(p.CurrentPosition());
+  int64_t to = p.SamplesToSec(p.EndSelect());
+  if (from == to) to = p.SamplesToSec(p.TotalSamples());
+  player_->setPositionUnit(0);
+  if (p.Selected()) player_->PlaySoundRangeLoop(0, int32_t(from), int32_t(to), -1);
+  else player_->PlaySoundLoop(0);
+  Button6.setEnabled(false);
+}
+
+// Player 0 lets go of the copy; the copy goes back under the work file's name. The name
+// remembered at the start of playback is used, so the document is not written out again here.
+void frmMainForm::letGoOfCopy() { player_->LoadSound(0, dummyWav()); }
+
+void frmMainForm::moveCopyBack() {
+  if (TempFileName.isEmpty() || !QFile::exists(TempFileName)) return;
+  QString work = TempFileName;
+  work.chop(4);
+  renameOver(TempFileName, work);
+}
+
+void frmMainForm::Image3_Click() {
+  bPlaying = false;
+  RecTimer.setEnabled(false);
+  setEditingEnabled(true);
+  flgRecord = false;
+  guarded([&] { editor().Stop(); });
+  guarded([&] {
+    TimerPosition.setEnabled(false);
+    player_->StopSound(0);
+  });
+  guarded([&] { letGoOfCopy(); });
+  bPaused = false;
+  guarded([&] { moveCopyBack(); });
+  guarded([&] {
+    Picture4.setVisible(false);
+    enable_stuff();
+    Button6.setEnabled(true);
+  });
+  guarded([&] {
+    if (!editor().Position().Selected()) Image8_Click();
+  });
+}
+
+void frmMainForm::space_stop() {
+  bPlaying = false;
+  guarded([&] { editor().Stop(); });
+  flgRecord = false;
+  guarded([&] {
+    TimerPosition.setEnabled(false);
+    player_->StopSound(0);
+  });
+  guarded([&] { letGoOfCopy(); });
+  guarded([&] { moveCopyBack(); });
+  guarded([&] { Picture4.setVisible(false); });
+}
+
+void frmMainForm::MP3Play1_SoundDone() {
+  TimerPosition.setEnabled(false);
+  bPlaying = false;
+  setEditingEnabled(true);
+  Picture4.setVisible(false);
+  restoreSelection();
+  guarded([&] { letGoOfCopy(); });
+  guarded([&] { moveCopyBack(); });
+  guarded([&] {
+    enable_stuff();
+    Button6.setEnabled(true);
+  });
+  guarded([&] {
+    if (!editor().Position().Selected()) Image8_Click();
+  });
+}
+
+void frmMainForm::Image6_Click() {
+  if (flgRecord) {
+    Image3_Click();
+    guarded([&] { editor().Stop(); });
+    flgRecord = false;
+    TimerPosition.setEnabled(false);
+    guarded([&] { Image2_Click(); });
+    return;
+  }
+  if (bPaused) {
+    player_->ResumeSound(0);
+    bPaused = false;
+    return;
+  }
+  player_->PauseSound(0);
+  bPaused = true;
+  if (!bNoPauseNote) frmError->Show(vbModeless, this);
+}
+
+void frmMainForm::Image8_Click() { editor().Position().setCurrentPosition(0); }
+
+void frmMainForm::Image2_Click() {
+  EditorPosition& p = editor().Position();
+  p.setCurrentPosition(p.TotalSamples());
+}
+
+void frmMainForm::BtnEnh1_Click() { player_->Rewind(0); }
+void frmMainForm::BtnEnh2_Click() { player_->Forward(0); }
+
+void frmMainForm::TimerPosition_Timer() {
+  player::Amp3dj& amp = *player_;
+  amp.setPositionUnit(4);
+  const int16_t percent = int16_t(std::max(0, amp.GetPosition(0)));
+  Performed1.setCaption("Performed: " + QString::number(percent) + " %");
+  amp.setPositionUnit(0);
+  Position1.setCaption("Position: " + amp.GetPositionString(0, 0, 1));
+  const int32_t ms = amp.GetPosition(0);
+  TimeDisplay.setCaption(TimeText::ConvertMillisecondsToTime(std::max(0, ms), true));
+  guarded([&] {
+    prog2.setValue(std::clamp<int>(percent, 0, 100));
+    EditorPosition& p = editor().Position();
+    p.setCurrentPosition(p.SecToSamples(ms));
+  });
+}
+
+void frmMainForm::SeekBar_ValueCommitted() {
+  EditorPosition& p = editor().Position();
+  if (p.TotalSamples() == 0) return;
+  const int value = SeekBar.Value();
+  selectionEcho_ = true;
+  SeekBar.setMax(int(p.SamplesToSec(p.TotalSamples())));
+  p.setStartSelect(p.SecToSamples(value));
+  selectionEcho_ = false;
+  if (bPlaying) {
+    DoEvents();
+    player_->SeekSound(0, value);
+    DoEvents();
+  }
+}
+
+void frmMainForm::mainslider_ValueCommitted() { guarded([&] { player_->SetVolume(0, int16_t(mainslider.Value())); }); }
+
+void frmMainForm::MP3Play1_BpmAvailable(float bpm) {
+  if (bpm > 0) the_bpm = "   BPM: " + QLocale().toString(double(bpm), 'g', QLocale::FloatingPointShortest);
+  else the_bpm = "  BPM: N/A";
+}
+
+void frmMainForm::mnuMeter_Click() { frmUVM->Show(); }
+void frmMainForm::mnuHotKeys_Click() { frmHotKey->Show(); }
+
+}  // namespace quorvel
