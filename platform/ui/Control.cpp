@@ -350,6 +350,7 @@ int Control::TabIndex() {
 void Control::setTabIndex(int i) {
   widget();
   tabIndex_ = i;
+  if (form_) form_->applyTabOrder();
 }
 bool Control::TabStop() {
   QWidget* w = widget();

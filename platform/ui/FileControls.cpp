@@ -180,7 +180,7 @@ void FileListBox::fill() {
   std::vector<FilterEntry> f = parseFilter("files|" + pattern_);
   FilterEntry entry = f.empty() ? FilterEntry{"", {"*"}} : f.front();
   QStringList names;
-  const auto files = QDir(path_).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+  const auto files = QDir(path_).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& fi : files)
     if (matchesFilter(fi.fileName(), entry)) names << fi.fileName();
   Clear();

@@ -306,6 +306,16 @@ QWidget* Form::clientArea() {
   ensureLoaded();
   return window_ ? window_->client() : nullptr;
 }
+void Form::applyTabOrder() {
+  std::vector<Control*> ordered;
+  for (Control* c : controls_)
+    if (c->existingWidget() && c->TabIndex() >= 0) ordered.push_back(c);
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
+  for (size_t i = 1; i < ordered.size(); ++i)
+    QWidget::setTabOrder(ordered[i - 1]->existingWidget(), ordered[i]->existingWidget());
+}
+
 QMenuBar* Form::menuBar() {
   ensureLoaded();
   return window_ ? window_->menuBar() : nullptr;

@@ -173,6 +173,8 @@ public:
   void deactivated();
   bool dispatchKey(int keyCode, int shift, Control* target, bool release);
   const std::vector<Control*>& controls() const { return controls_; }
+  // Tab moves through the controls in TabIndex order (controls without one keep their place).
+  void applyTabOrder();
   QMenuBar* menuBar();  // the window's menu bar (created when a top-level menu needs it)
   QWidget* clientArea();  // where the form's own controls go
 

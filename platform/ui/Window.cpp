@@ -2,6 +2,7 @@
 
 #include "platform/ui/Geometry.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace platform::ui {
@@ -14,7 +15,8 @@ void KeepOnTop(Form& form, bool onTop) {
   if (!w) return;
   w->move(twipsToPixels(left), twipsToPixels(top));
   form.setClientSize(int(pixelsToTwips(twipsToPixels(width))), int(pixelsToTwips(twipsToPixels(height))));
-  if (w->isVisible()) {
+  // The offscreen platform cannot stack windows and says so on every call.
+  if (w->isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
     w->raise();
     w->activateWindow();
   }

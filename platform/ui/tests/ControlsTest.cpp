@@ -207,7 +207,7 @@ TEST_F(ControlsTest, ListViewReportModeColumnsInTwips) {
 
 TEST_F(ControlsTest, FileListBoxFiltersWithoutRegardToCase) {
   QString dir = tempPath("music/x").section('/', 0, -2);
-  for (const char* n : {"a.WAV", "b.wav", "c.mp3", "d.txt"}) {
+  for (const char* n : {"a.WAV", "b.wav", "c.mp3", "d.txt", ".hidden.wav"}) {
     QFile file(dir + "/" + n);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
@@ -220,4 +220,24 @@ TEST_F(ControlsTest, FileListBoxFiltersWithoutRegardToCase) {
   EXPECT_EQ(g.File1.ListCount(), 3);
   EXPECT_EQ(g.File1.List(0), "a.WAV");
   EXPECT_EQ(vbErrorOf([&] { g.File1.setPath(dir + "/missing"); }), 76);
+}
+
+TEST_F(ControlsTest, TabMovesThroughControlsInTabIndexOrder) {
+  struct TabForm : Form {
+    TabForm() : Form("frmTabs") {}
+    TextBox First{this, "First"};
+    TextBox Second{this, "Second"};
+    TextBox Third{this, "Third"};
+  } g;
+  g.Third.setTabIndex(0);
+  g.Second.setTabIndex(1);
+  g.First.setTabIndex(2);
+  // The next control Tab reaches from a widget (its own inner widgets skipped).
+  auto nextControl = [&](QWidget* from) -> QWidget* {
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
+      if (w == g.First.widget() || w == g.Second.widget() || w == g.Third.widget()) return w;
+    return nullptr;
+  };
+  EXPECT_EQ(nextControl(g.Third.widget()), g.Second.widget());
+  EXPECT_EQ(nextControl(g.Second.widget()), g.First.widget());
 }
