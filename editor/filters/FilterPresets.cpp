@@ -7,6 +7,25 @@
 
 namespace editor::filters {
 
+void designPresetFrame(platform::ui::Frame& frame, platform::ui::Label& hint, platform::ui::TextBox& name,
+                       platform::ui::CommandButton& create, platform::ui::FileListBox& list,
+                       platform::ui::CommandButton& remove, int left, int top) {
+  frame.Move(left, top, 4455, 2055);
+  frame.setCaption("Custom Settings: ");
+  hint.Move(120, 240, 4215, 225);
+  hint.setCaption("Custom Setting Name (letters and/ or numbers only!):");
+  hint.setForeColor(0x0000FF);  // red
+  hint.setBackStyle(platform::ui::vbTransparent);
+  name.Move(120, 480, 2415, 315);
+  create.Move(2640, 480, 1695, 375);
+  create.setCaption("Create Custom Setting");
+  create.setToolTipText("Set custom setting file...");
+  list.Move(120, 1200, 2415, 675);
+  remove.Move(2640, 1200, 1695, 375);
+  remove.setCaption("Delete Selected");
+  remove.setToolTipText("Set custom setting file...");
+}
+
 using namespace platform::ui;
 
 PresetStore presetStore(QChar drive, const QString& folder) {

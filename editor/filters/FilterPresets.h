@@ -9,7 +9,10 @@
 #include <vector>
 
 namespace platform::ui {
+class CommandButton;
 class FileListBox;
+class Frame;
+class Label;
 class TextBox;
 }  // namespace platform::ui
 
@@ -17,6 +20,12 @@ namespace editor::filters {
 
 // The store of <drive>:\Quorvel_PRO\Effects\<folder>.
 PresetStore presetStore(QChar drive, const QString& folder);
+
+// Design of the "Custom Settings: " frame at (left, top) twips: hint label, name box, create
+// button, list and delete button, as every filter window lays them out.
+void designPresetFrame(platform::ui::Frame& frame, platform::ui::Label& hint, platform::ui::TextBox& name,
+                       platform::ui::CommandButton& create, platform::ui::FileListBox& list,
+                       platform::ui::CommandButton& remove, int left, int top);
 
 // Points the list at the store's folder (made when missing, so that settings can be created);
 // a folder that cannot be used leaves the list empty.

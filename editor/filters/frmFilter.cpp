@@ -91,20 +91,7 @@ void frmFilterForm::Design() {
   Command2.setCaption("Cancel");
   Command1.Move(3980, 960, 1095, 420);
   Command1.setCaption("Apply");
-  Frame2.Move(360, 1560, 4455, 2055);
-  Frame2.setCaption("Custom Settings: ");
-  Label8.Move(120, 240, 4215, 225);
-  Label8.setCaption("Custom Setting Name (letters and/ or numbers only!):");
-  Label8.setForeColor(0x0000FF);  // red
-  Label8.setBackStyle(vbTransparent);
-  txtSetting.Move(120, 480, 2415, 315);
-  Command4.Move(2640, 480, 1695, 375);
-  Command4.setCaption("Create Custom Setting");
-  Command4.setToolTipText("Set custom setting file...");
-  File1.Move(120, 1200, 2415, 675);
-  Command5.Move(2640, 1200, 1695, 375);
-  Command5.setCaption("Delete Selected");
-  Command5.setToolTipText("Set custom setting file...");
+  designPresetFrame(Frame2, Label8, txtSetting, Command4, File1, Command5, 360, 1560);
   Timer1.setInterval(1000);
   Timer1.setEnabled(true);
 }

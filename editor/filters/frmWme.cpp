@@ -53,20 +53,7 @@ void frmWmeForm::Design() {
   lblScaleBottom.Move(60, kSliderTop + kSliderHeight - 255, 735, 225);
   lblScaleBottom.setCaption("-20 dB");
   for (Label* l : {&lblScaleTop, &lblScaleMid, &lblScaleBottom}) l->setAlignment(vbRightJustify);
-  Frame1.Move(120, 3120, 4455, 2055);
-  Frame1.setCaption("Custom Settings: ");
-  Label7.Move(120, 240, 4215, 225);
-  Label7.setCaption("Custom Setting Name (letters and/ or numbers only!):");
-  Label7.setForeColor(0x0000FF);  // red
-  Label7.setBackStyle(vbTransparent);
-  txtSetting.Move(120, 480, 2415, 315);
-  Command4.Move(2640, 480, 1695, 375);
-  Command4.setCaption("Create Custom Setting");
-  Command4.setToolTipText("Set custom setting file...");
-  File1.Move(120, 1200, 2415, 675);
-  Command5.Move(2640, 1200, 1695, 375);
-  Command5.setCaption("Delete Selected");
-  Command5.setToolTipText("Set custom setting file...");
+  designPresetFrame(Frame1, Label7, txtSetting, Command4, File1, Command5, 120, 3120);
   Command1.Move(5640, 4680, 1095, 420);
   Command1.setCaption("Apply");
   Timer2.setInterval(1000);
