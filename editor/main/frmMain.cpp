@@ -1,6 +1,7 @@
 // frmMain: design, start-up, shut-down and the open roads' window side.
 #include "editor/main/frmMain.h"
 
+#include "editor/effects/EffectDialogForm.h"
 #include "editor/main/Guarded.h"
 #include "editor/main/PresetsCopy.h"
 #include "editor/main/StartupOptions.h"
@@ -66,6 +67,7 @@ frmMainForm::frmMainForm()
   List1.OLEDragDrop = [this](const QStringList& files) { List1_OLEDragDrop(files); };
   Timer4.Tick = [this] { Timer4_Timer(); };
   wireTransport();
+  wireCommands();
   wireEditorEvents();
 
   QObject::connect(player_.get(), &player::Amp3dj::DecodeDone,
@@ -74,7 +76,9 @@ frmMainForm::frmMainForm()
                    [this](short, int code) { MP3Play1_DecodeFailed(code); });
 }
 
-frmMainForm::~frmMainForm() = default;
+frmMainForm::~frmMainForm() {
+  if (editor::effectHost() == &host_) editor::setEffectHost(nullptr);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Design
@@ -152,6 +156,7 @@ void frmMainForm::Design() {
   txtFile_Name.setVisible(false);
 
   designTransport();
+  designCommands();
 
   TimeDisplay.Move(120, 6560, 2400, 420);
   TimeDisplay.setCaption("00:00:00:00");

@@ -8,6 +8,12 @@
 #include "editor/main/AudioRecord.h"
 #include "editor/main/OpenRoad.h"
 #include "editor/main/SettingsFiles.h"
+#include "editor/effects/EffectHost.h"
+#include "editor/filters/frmCrakleFilter.h"
+#include "editor/filters/frmFilter.h"
+#include "editor/filters/frmSpeed.h"
+#include "editor/filters/frmWme.h"
+#include "editor/tools/windows/ToolsHost.h"
 #include "platform/ui/Ui.h"
 
 #include <QString>
@@ -24,6 +30,26 @@ using namespace platform::ui;
 // The address opened after a failed player start (a setting: value "SupportPage" of Config).
 QString supportPageAddress();
 
+class frmMainForm;
+
+// The main window as the effect, filter and tool windows see it. The window's own members carry
+// the names these interfaces use (AudioEditor1, strTempDrive, txtFile_Name), so it answers them
+// through this small object, which it owns.
+class MainWindowHost : public editor::EffectHost, public ToolsHost {
+public:
+  explicit MainWindowHost(frmMainForm& w) : w_(w) {}
+  AudioEditor2& AudioEditor1() override;
+  void Stop() override;
+  void select_it() override;
+  QChar strTempDrive() const override;
+  QString txtFile_Name() const override;
+  Form* toolWindow(ToolWindow which) override;
+  QString strFilePath() const override;
+
+private:
+  frmMainForm& w_;
+};
+
 class frmMainForm : public Form, private OpenHost {
 public:
   frmMainForm();
@@ -38,7 +64,7 @@ public:
   bool bPlaying = false;
   bool flgRecord = false;
   bool bNoPauseNote = false;
-  int16_t nEffectCode = 0;
+  int& nEffectCode = editor::nEffectCode;  // shared with the effect and filter windows
   QString my_theme;
   QString the_bpm;
   OpenState open;  // intChanges, strFilePath, strFileExt, tf, the recent list
@@ -91,6 +117,7 @@ public:
   Menu mnuDeleteSelected{mnuEdit, "mnuDeleteSelected"};
   Menu mnuPaste{mnuEdit, "mnuPaste"};
   Menu mnuSelectAll{mnuEdit, "mnuSelectAll"};
+  Menu mnuTrim{mnuEdit, "mnuTrim"};
   Menu mnuspacer4{mnuEdit, "mnuspacer4"};
   Menu mnuRedo2{mnuEdit, "mnuRedo2"};
   Menu mnuUndo2{mnuEdit, "mnuUndo2"};
@@ -112,7 +139,53 @@ public:
   Menu mnuMeter{mnuViewMenu, "mnuMeter"};
 
   Menu mnuEffects{this, "mnuEffects"};
+  Menu mnuGasNoice{mnuEffects, "mnuGasNoice"};
+  Menu mnuWhiteNioce{mnuEffects, "mnuWhiteNioce"};
+  Menu mnuAmplify2{mnuEffects, "mnuAmplify2"};
+  Menu mnuAmplify1{mnuEffects, "mnuAmplify1"};
+  Menu mnuChorus{mnuEffects, "mnuChorus"};
+  Menu mnuCompressor{mnuEffects, "mnuCompressor"};
+  Menu mnuDelay{mnuEffects, "mnuDelay"};
+  Menu mnuDelSilence{mnuEffects, "mnuDelSilence"};
+  Menu mnuEcho{mnuEffects, "mnuEcho"};
+  Menu mnuEqualizer{mnuEffects, "mnuEqualizer"};
+  Menu mnuExpander{mnuEffects, "mnuExpander"};
+  Menu mnuFade2{mnuEffects, "mnuFade2"};
+  Menu mnuFade1{mnuEffects, "mnuFade1"};
+  Menu mnuFadeFunction{mnuEffects, "mnuFadeFunction"};
+  Menu mnuFlanger{mnuEffects, "mnuFlanger"};
+  Menu mnuInsSilence{mnuEffects, "mnuInsSilence"};
+  Menu mnuSilenceSet{mnuInsSilence, "mnuSilenceSet"};
+  Menu silence_selected{mnuInsSilence, "silence_selected"};
+  Menu mnuInvert{mnuEffects, "mnuInvert"};
+  Menu mix_chans{mnuEffects, "mix_chans"};
+  Menu noralize{mnuEffects, "noralize"};
+  Menu pitch_shift{mnuEffects, "pitch_shift"};
+  Menu mnuPich_Plus{mnuEffects, "mnuPich_Plus"};
+  Menu mnuReverb{mnuEffects, "mnuReverb"};
+  Menu reverse{mnuEffects, "reverse"};
+  Menu mnuStrech_wo{mnuEffects, "mnuStrech_wo"};
+  Menu mnuStretch1{mnuStrech_wo, "mnuStretch1"};
+  Menu mnuStretch2{mnuStrech_wo, "mnuStretch2"};
+  Menu mnuStrech_with{mnuEffects, "mnuStrech_with"};
+  Menu rsp{mnuStrech_with, "rsp"};
+  Menu rsm{mnuStrech_with, "rsm"};
+  Menu mnuTimeShift{mnuEffects, "mnuTimeShift"};
+  Menu mnuTrim2{mnuEffects, "mnuTrim2"};
+  Menu mnuVibrato{mnuEffects, "mnuVibrato"};
+  Menu mnuVinyl{mnuEffects, "mnuVinyl"};
+  Menu mnuVocalRemover{mnuEffects, "mnuVocalRemover"};
+
   Menu mnuFilters{this, "mnuFilters"};
+  Menu mnuBandPass{mnuFilters, "mnuBandPass"};
+  Menu mnuLowPass{mnuFilters, "mnuLowPass"};
+  Menu mnuHighPass{mnuFilters, "mnuHighPass"};
+  Menu mnuLowShelf{mnuFilters, "mnuLowShelf"};
+  Menu mnuHighShelf{mnuFilters, "mnuHighShelf"};
+  Menu mnuNotch{mnuFilters, "mnuNotch"};
+  Menu mnuPeakEQ{mnuFilters, "mnuPeakEQ"};
+
+  Menu mnuTools_Real{this, "mnuTools_Real"};
 
   Menu mnuHelp{this, "mnuHelp"};
   Menu mnuHotKeys{mnuHelp, "mnuHotKeys"};
@@ -123,6 +196,30 @@ public:
   CommandButton Image1{Frame2, "Image1"};  // the toolbar's open button
   ListBox List1{Frame2, "List1"};
   TextBox txtFile_Name{this, "txtFile_Name"};
+
+  // The effects row: each button runs the Click of its menu item.
+  CommandButton Button29{Frame2, "Button29"};
+  CommandButton Button31{Frame2, "Button31"};
+  CommandButton Button32{Frame2, "Button32"};
+  CommandButton Button33{Frame2, "Button33"};
+  CommandButton Button34{Frame2, "Button34"};
+  CommandButton Button36{Frame2, "Button36"};
+  CommandButton Button35{Frame2, "Button35"};
+  CommandButton Button37{Frame2, "Button37"};
+  CommandButton Button38{Frame2, "Button38"};
+  CommandButton Button39{Frame2, "Button39"};
+  CommandButton Button40{Frame2, "Button40"};
+  CommandButton Button41{Frame2, "Button41"};
+  CommandButton Button42{Frame2, "Button42"};
+  CommandButton Button44{Frame2, "Button44"};
+  CommandButton Button43{Frame2, "Button43"};
+  CommandButton Button45{Frame2, "Button45"};
+  CommandButton Button46{Frame2, "Button46"};
+  CommandButton Button47{Frame2, "Button47"};
+  CommandButton Button48{Frame2, "Button48"};
+  CommandButton Button49{Frame2, "Button49"};
+  CommandButton Button50{Frame2, "Button50"};
+  CommandButton Button51{Frame2, "Button51"};
 
   CommandButton Image5{this, "Image5"};    // Play
   CommandButton Button6{this, "Button6"};  // Loop
@@ -163,6 +260,13 @@ public:
   player::Amp3dj& MP3Play1() { return *player_; }
   AudioEditor2& editor() { return AudioEditor1.editor(); }
   OpenRoad& openRoad() { return road_; }
+  // What the effect, filter and tool windows reach the window through.
+  MainWindowHost& host() { return host_; }
+  // The filter and equaliser windows, created once with this window as their host.
+  editor::filters::frmFilterForm& frmFilter();
+  editor::filters::frmWmeForm& frmWme();
+  editor::filters::frmCrakleFilterForm& frmCrakleFilter();
+  editor::filters::frmSpeedForm& frmSpeed();
   // The VOX window's Set Value.
   void voxConfirmed(const QString& path, int rate) { road_.confirmVox(path, rate); }
 
@@ -219,6 +323,19 @@ public:
   QString TempFileName;
   QVariant s_ss, my_ee;
 
+  // Effects and filters (the menu items' table is in frmMainCommands.cpp).
+  void select_it();
+  void mnuSelectAll_Click();
+  void mnuTrim_Click();
+  void mnuTimeShift_Click();
+  void mnuFadeFunction_Click();
+  void mnuTrim2_Click();
+  void mnuVocalRemover_Click();
+  void Remove_Vocal();
+  void mnuOpen_TextFile_Click();
+  void mnuTools_Real_Click();
+  void mnuVinyl_Click();
+
   // Editor events.
   void AudioEditor1_Progress(int percent);
   void AudioEditor1_SelectionChanged();
@@ -230,6 +347,9 @@ protected:
 
 private:
   void wireTransport();
+  void wireCommands();
+  void designCommands();
+  void effectsRowToolTips();
   void wireEditorEvents();
   void designTransport();
   void SetToolTips();
@@ -293,6 +413,12 @@ private:
   bool closingAll_ = false;
   bool unloadingSelf_ = false;
   bool initFailed_ = false;
+  // Last, so that they go first: their unload steps may still use the window.
+  MainWindowHost host_{*this};
+  std::unique_ptr<editor::filters::frmFilterForm> frmFilter_;
+  std::unique_ptr<editor::filters::frmWmeForm> frmWme_;
+  std::unique_ptr<editor::filters::frmCrakleFilterForm> frmCrakleFilter_;
+  std::unique_ptr<editor::filters::frmSpeedForm> frmSpeed_;
 };
 
 inline DefaultForm<frmMainForm> frmMain;

@@ -87,6 +87,7 @@ void frmMainForm::SetToolTips() {
     } catch (...) {
     }
   }
+  effectsRowToolTips();
 }
 
 void frmMainForm::mnuNotollbar_Click() {

@@ -6,7 +6,7 @@
 #include "editor/main/SaveChoices.h"
 #include "editor/main/frmConvert.h"
 #include "editor/main/frmConvert_Just.h"
-#include "editor/main/frmRename.h"
+#include "editor/tools/windows/frmIDMain.h"
 #include "editor/main/frmWMAFormat.h"
 
 namespace quorvel::test {
@@ -173,9 +173,10 @@ TEST_F(SaveTest, Mp2TargetAsksForTagsWhenTheAlertIsOn) {
   EXPECT_EQ(script().last().text, "Would you like to edit the MP3 ID Tags?  ");
   EXPECT_EQ(script().last().title, "Edit MP3 ID Tags?");
   EXPECT_EQ(script().last().icon, int(vbQuestion));
-  ASSERT_TRUE(frmRename.exists());
-  EXPECT_TRUE(frmRename->Visible());
-  EXPECT_EQ(frmRename->Text1.Text(), target);
+  // The tagger shows the file just written.
+  ASSERT_TRUE(frmIDMain.exists());
+  EXPECT_TRUE(frmIDMain->Visible());
+  EXPECT_EQ(frmIDMain->Path(), target);
   // Upper-case MP3 is written as MP3 too.
   const QString upper = tempPath("LOUD.MP3");
   saveAs(upper);
