@@ -204,7 +204,21 @@ void relayoutForm(Form* f) {
 }
 
 // ---- Form ----
-Form::Form(const QString& name) : name_(name), style_(std::make_unique<Style>()) {}
+namespace {
+// The windows are laid out in twips for a small 8-point face; the desktop's larger default would
+// clip captions, so every form starts from a narrow 11-pixel face.
+void useFormFont() {
+  static bool done = false;
+  if (done || !QApplication::instance()) return;
+  done = true;
+  QFont f(QStringLiteral("DejaVu Sans Condensed"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setPixelSize(11);
+  QApplication::setFont(f);
+}
+}  // namespace
+
+Form::Form(const QString& name) : name_(name), style_(std::make_unique<Style>()) { useFormFont(); }
 
 Form::~Form() {
   if (loaded_) doUnload();
