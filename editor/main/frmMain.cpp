@@ -6,7 +6,12 @@
 #include "editor/main/PresetsCopy.h"
 #include "editor/main/StartupOptions.h"
 #include "editor/main/WorkFolder.h"
-#include "editor/main/frmMarkersJust.h"
+#include "editor/tools/joiner/frmJoiner.h"
+#include "editor/tools/joiner/frmJoiner2.h"
+#include "editor/tools/markers/frmMarkers.h"
+#include "editor/tools/markers/frmMarkersJust.h"
+#include "editor/tools/mail/frmSendMail.h"
+#include "shared/frnAbout.h"
 #include "editor/main/frmPath.h"
 #include "editor/main/frmVOX.h"
 #include "platform/core/Paths.h"
@@ -69,6 +74,7 @@ frmMainForm::frmMainForm()
   wireTransport();
   wireCommands();
   wireEditorEvents();
+  wireMarkerAndJoinerWindows();
 
   QObject::connect(player_.get(), &player::Amp3dj::DecodeDone,
                    [this](short, const QString& wav) { MP3Play1_DecodeDone(wav); });
@@ -117,6 +123,12 @@ void frmMainForm::Design() {
   mnuPaste.setCaption("Paste");
   mnuSelectAll.setCaption("Select All");
   mnuspacer4.setCaption("----------");
+  mnuMarkers2.setCaption("Markers");
+  mnuMarkerADD.setCaption("Add a Marker at cursor point");
+  mnuMatkerDELETE.setCaption("Delete marker or Clear the marker list");
+  mnuSpacer5.setCaption("----------");
+  mnuAbout.setCaption("About");
+  mnuMarkersSHOW.setCaption("Show Marker List");
   mnuRedo2.setCaption("Redo");
   mnuUndo2.setCaption("Undo");
 
@@ -554,5 +566,39 @@ void frmMainForm::documentShown(int32_t openResult) {
 }
 
 void frmMainForm::clearMarkers() { frmMarkersJust->Button1_Click(); }
+
+}  // namespace quorvel
+
+namespace quorvel {
+
+// The marker list, the chopper, the album maker and sample-and-loop work on this window's
+// document through its host; their menu entries and the right-click pop-up show them.
+void frmMainForm::wireMarkerAndJoinerWindows() {
+  frmMarkersJust->Attach(host_);
+  frmMarkers->Attach(host_);
+  frmJoiner->Attach(host_, host_);
+  frmJoiner2->Attach(host_, host_);
+  auto ignoringErrors = [](auto step) {
+    try {
+      step();
+    } catch (...) {
+    }
+  };
+  mnuMarkerADD.Click = [=] { ignoringErrors([] { frmMarkersJust->Add(); }); };
+  mnuMatkerDELETE.Click = [=] { ignoringErrors([] { frmMarkersJust->Show(); }); };
+  mnuMarkersSHOW.Click = [=] { ignoringErrors([] { frmMarkersJust->Show(); }); };
+  mnuView.Click = [] { frmMarkersJust->Show(); };
+  mnuSplit_it.Click = [] { frmMarkers->Show(); };
+  mnuLoopSample.Click = [] { frmJoiner2->Show(); };
+  mnuSendeMail.Click = [this] { ShowSendMail(host_); };
+  // Opening the About menu shows the about box each time.
+  mnuAbout.Click = [] { frnAbout->Show(); };
+  QObject::connect(&editor(), &AudioEditor2::MouseClick, [this](int button, int, int, int) {
+    if (button == 2) PopupMenu(mnuMarkers2);
+  });
+}
+
+void MainWindowHost::setMainCaption(const QString& caption) { w_.Form::setCaption(caption); }
+void MainWindowHost::setTxtFile_Name(const QString& path) { w_.txtFile_Name.setText(path); }
 
 }  // namespace quorvel

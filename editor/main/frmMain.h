@@ -13,6 +13,7 @@
 #include "editor/filters/frmFilter.h"
 #include "editor/filters/frmSpeed.h"
 #include "editor/filters/frmWme.h"
+#include "editor/tools/joiner/JoinerHost.h"
 #include "editor/tools/windows/ToolsHost.h"
 #include "platform/ui/Ui.h"
 
@@ -35,7 +36,7 @@ class frmMainForm;
 // The main window as the effect, filter and tool windows see it. The window's own members carry
 // the names these interfaces use (AudioEditor1, strTempDrive, txtFile_Name), so it answers them
 // through this small object, which it owns.
-class MainWindowHost : public editor::EffectHost, public ToolsHost {
+class MainWindowHost : public editor::EffectHost, public ToolsHost, public JoinerHost {
 public:
   explicit MainWindowHost(frmMainForm& w) : w_(w) {}
   AudioEditor2& AudioEditor1() override;
@@ -45,6 +46,8 @@ public:
   QString txtFile_Name() const override;
   Form* toolWindow(ToolWindow which) override;
   QString strFilePath() const override;
+  void setMainCaption(const QString& caption) override;
+  void setTxtFile_Name(const QString& path) override;
 
 private:
   frmMainForm& w_;
@@ -119,6 +122,10 @@ public:
   Menu mnuSelectAll{mnuEdit, "mnuSelectAll"};
   Menu mnuTrim{mnuEdit, "mnuTrim"};
   Menu mnuspacer4{mnuEdit, "mnuspacer4"};
+  Menu mnuMarkers2{mnuEdit, "mnuMarkers2"};
+  Menu mnuMarkerADD{mnuMarkers2, "mnuMarkerADD"};
+  Menu mnuMatkerDELETE{mnuMarkers2, "mnuMatkerDELETE"};
+  Menu mnuSpacer5{mnuEdit, "mnuSpacer5"};
   Menu mnuRedo2{mnuEdit, "mnuRedo2"};
   Menu mnuUndo2{mnuEdit, "mnuUndo2"};
 
@@ -189,6 +196,9 @@ public:
 
   Menu mnuHelp{this, "mnuHelp"};
   Menu mnuHotKeys{mnuHelp, "mnuHotKeys"};
+
+  Menu mnuAbout{this, "mnuAbout"};
+  Menu mnuMarkersSHOW{mnuAbout, "mnuMarkersSHOW"};
 
   // ---- Controls ----
   Frame Frame2{this, "Frame2"};
@@ -290,6 +300,7 @@ public:
   void mnuSpectral_Click();
   void mnuMeter_Click();
   void mnuHotKeys_Click();
+  void wireMarkerAndJoinerWindows();
   // Saving (file dialogs, Save As by format, single channels, the view image, Close/New).
   QString ShowDialog(int TypeF);
   void mnuNew_Click();

@@ -7,6 +7,9 @@
 #include "editor/main/BuiltInEffects.h"
 #include "editor/main/Guarded.h"
 #include "editor/main/frmMain.h"
+#include "editor/tools/joiner/frmJoiner.h"
+#include "editor/tools/joiner/frmJoiner2.h"
+#include "editor/tools/markers/frmMarkers.h"
 #include "editor/tools/windows/frmT2A.h"
 #include "editor/tools/windows/frmToolsMenu.h"
 
@@ -169,16 +172,15 @@ QChar MainWindowHost::strTempDrive() const { return w_.strTempDrive.isEmpty() ? 
 QString MainWindowHost::txtFile_Name() const { return w_.txtFile_Name.Text(); }
 QString MainWindowHost::strFilePath() const { return w_.open.strFilePath; }
 
-// The album maker, chopper, sample-and-loop and timed-recording windows are not part of this
-// editor yet: their entries show nothing.
+// The timed-recording window is not part of this editor yet: its entry shows nothing.
 Form* MainWindowHost::toolWindow(ToolWindow which) {
   switch (which) {
     case ToolWindow::CrackleFilter: return &w_.frmCrakleFilter();
     case ToolWindow::ClickRemover: return &w_.frmSpeed();
     case ToolWindow::Effects: return &editor::frmEffects.get();
-    case ToolWindow::AlbumMaker:
-    case ToolWindow::VisualChopper:
-    case ToolWindow::SampleAndLoop:
+    case ToolWindow::AlbumMaker: return &frmJoiner.get();
+    case ToolWindow::VisualChopper: return &frmMarkers.get();
+    case ToolWindow::SampleAndLoop: return &frmJoiner2.get();
     case ToolWindow::TimedRecording: return nullptr;
   }
   return nullptr;

@@ -7,7 +7,7 @@
 #include "editor/main/frmWMAFormat.h"
 #include "editor/main/WorkFolder.h"
 #include "editor/main/frmMain.h"
-#include "editor/main/frmMarkersJust.h"
+#include "editor/tools/markers/frmMarkersJust.h"
 #include "shared/MRegistry.h"
 #include "shared/modPath.h"
 
