@@ -73,7 +73,10 @@ AudioEditor2::AudioEditor2(QObject* parent)
 }
 
 // The form re-parents the view; it may already have deleted it.
-AudioEditor2::~AudioEditor2() { delete view_.data(); }
+AudioEditor2::~AudioEditor2() {
+  recording_.reset();  // the input stops before anything it writes into goes
+  delete view_.data();
+}
 
 // --- view --------------------------------------------------------------------------------
 
@@ -143,7 +146,7 @@ void AudioEditor2::actionRange(int64_t& start, int64_t& frames) const {
 }
 
 int AudioEditor2::runLong(const std::function<int(const audio::ProgressFn&)>& job) {
-  if (busy_ || document_->busy()) return audio::Busy;
+  if (busy_ || document_->busy() || recording()) return audio::Busy;
   const uint64_t before = document_->revision();
   int rc;
   {
@@ -186,7 +189,7 @@ int AudioEditor2::openInto(const QString& path, int format, const audio::Progres
 }
 
 int AudioEditor2::Open(const QString& path, int format) {
-  if (busy_ || document_->busy()) return lastError_ = audio::Busy;
+  if (busy_ || document_->busy() || recording()) return lastError_ = audio::Busy;
   int rc;
   {
     FlagScope scope(busy_);
@@ -200,7 +203,7 @@ int AudioEditor2::Open(const QString& path, int format) {
 }
 
 void AudioEditor2::New(int sampleRate, int channels) {
-  if (busy_ || document_->busy()) return;
+  if (busy_ || document_->busy() || recording()) return;
   document_->reset(sampleRate, channels);
   documentReplaced();
 }
@@ -273,4 +276,3 @@ void AudioEditor2::setTempDirectory(const QString& folder) {
   document_->setWorkFolder(native);
 }
 
-void AudioEditor2::Stop() {}

@@ -20,6 +20,8 @@
 #include "components/editor/EditorFileInfo.h"
 #include "components/editor/EditorMarkers.h"
 #include "components/editor/EditorPosition.h"
+#include "components/editor/EditorRecorder.h"
+#include "components/editor/EditorRecording.h"
 #include "components/editor/EditorSaveFormat.h"
 
 #include "components/editor/view/WaveformView.h"
@@ -32,6 +34,7 @@
 
 class ConvertedSource;
 class EditorTransform;
+class QTimer;
 class WorkFile;
 
 class AudioEditor2 : public QObject {
@@ -58,6 +61,7 @@ public:
   EditorChannelSelection& ChannelSelection() { return channels_; }
   EditorTransform& Transform() { return *transform_; }
   EditorMarkers& Markers() { return markers_; }
+  EditorRecorder& Recorder() { return recorder_; }
 
   // --- documents ---
   // Loads a file as the document; the result is also kept in LastError().
@@ -112,7 +116,21 @@ public:
   int RecordVisualizationType() const { return recordVisualization_; }
   void setRecordVisualizationType(int type) { recordVisualization_ = type; }
 
-  // Ends a recording or operation; raises no Stopped event.
+  // --- recording ---
+  enum RecordMode : int { RecordInsert = 2 };
+  // Records from Recorder().Device() in the document's format, with the Recorder's gain control.
+  // RecordInsert: the take goes in at the cursor (a selection is kept, not replaced) when the
+  // recording ends, as one undo step. While it runs, CurrentPosition gives the cursor plus the
+  // length recorded so far and edits are refused with Busy. 0, Busy when a recording or long
+  // call runs, BadArgument for another mode, or the input's error (document unchanged).
+  int Record(int mode);
+  bool recording() const { return recording_ != nullptr; }
+  int64_t recordingPosition() const;
+  // Where recordings come from (audio::openInput unless a test puts a fake here).
+  void setInputFactory(EditorRecording::InputFactory factory);
+
+  // Ends a recording (its take goes into the document) or operation; raises no Stopped event.
+  // A recording that ends by itself (the input went away) raises Stopped after its take is in.
   void Stop();
 
   // --- editing: each change is one undo step of this editor ---
@@ -178,6 +196,8 @@ private:
   int prepareClip(ConvertedSource& source, audio::SampleStore& out, const audio::ProgressFn& progress);
   int openClipFile(const QString& path, audio::SampleStore& out, const audio::ProgressFn& progress);
   void afterHistoryStep();
+  void pollRecording();
+  int finishRecording();
 
   std::unique_ptr<audio::SampleStore> document_;
   std::unique_ptr<WorkFile> workFile_;
@@ -192,4 +212,9 @@ private:
   QPointer<WaveformView> view_;
   int startupOption_ = 0;
   int recordVisualization_ = 0;
+  EditorRecorder recorder_;
+  EditorRecording::InputFactory inputFactory_;
+  std::unique_ptr<EditorRecording> recording_;
+  int64_t recordAt_ = 0;
+  QTimer* recordPoll_ = nullptr;
 };

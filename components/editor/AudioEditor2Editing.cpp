@@ -37,13 +37,13 @@ void AudioEditor2::afterHistoryStep() {
 }
 
 bool AudioEditor2::Undo() {
-  if (busy_ || !document_->undo()) return false;
+  if (busy_ || recording() || !document_->undo()) return false;
   afterHistoryStep();
   return true;
 }
 
 bool AudioEditor2::Redo() {
-  if (busy_ || !document_->redo()) return false;
+  if (busy_ || recording() || !document_->redo()) return false;
   afterHistoryStep();
   return true;
 }

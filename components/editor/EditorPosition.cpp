@@ -31,6 +31,10 @@ void EditorPosition::storeRange(int64_t start, int64_t end) {
   rangeEnd_ = clamp(end);
 }
 
+int64_t EditorPosition::CurrentPosition() const {
+  return editor_.recording() ? editor_.recordingPosition() : cursor_;
+}
+
 void EditorPosition::setCurrentPosition(int64_t samples) {
   if (selected_) place(samples, start_, end_, true);
   else place(samples, samples, samples, false);

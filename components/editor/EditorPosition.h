@@ -15,7 +15,8 @@ class EditorPosition {
 public:
   explicit EditorPosition(AudioEditor2& editor) : editor_(editor) {}
 
-  int64_t CurrentPosition() const { return cursor_; }
+  // While the editor records: the cursor plus the length recorded so far.
+  int64_t CurrentPosition() const;
   void setCurrentPosition(int64_t samples);
   int64_t StartSelect() const;
   void setStartSelect(int64_t samples);

@@ -9,27 +9,6 @@ QString initErrorText(int32_t lastErrorCode) {
          "Solutions!";
 }
 
-const QStringList& themeNames() {
-  static const QStringList names{"Custom", "Sky", "Harley", "Green", "Earth", "Silver", "Teal", "Girly", "Girl2"};
-  return names;
-}
-
-QString themeToApply(const QString& stored) {
-  return themeNames().contains(stored, Qt::CaseSensitive) ? stored : QStringLiteral("Sky");
-}
-
-ToolbarStart toolbarStart(const QString& stored) {
-  if (stored.isEmpty() || stored == "Yes") return ToolbarStart::DisableYesEntry;
-  if (stored == "No") return ToolbarStart::RunNoEntry;
-  return ToolbarStart::Untouched;
-}
-
-TagAlertStart tagAlertStart(const QString& stored) {
-  if (stored.isEmpty() || stored == "On") return TagAlertStart::On;
-  if (stored == "Off") return TagAlertStart::Off;
-  return TagAlertStart::Untouched;
-}
-
 DeviceListing listInputDevices(int count, int currentDevice, const DeviceQuery& query) {
   DeviceListing out;
   for (int i = 0; i < count; ++i) {

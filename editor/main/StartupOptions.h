@@ -1,6 +1,6 @@
 #pragma once
-// Start-up decisions of the main window that need no window: the player-start failure text, the
-// theme, toolbar and tag-alert options as stored, and the input-device listing.
+// Start-up decisions of the main window that need no window: the player-start failure text and
+// the input-device listing. (Theme, toolbar and tag-alert options are in editor/themes.)
 #include <QString>
 #include <QStringList>
 
@@ -12,21 +12,6 @@ namespace quorvel {
 
 // The box shown when the players cannot start; the program then ends.
 QString initErrorText(int32_t lastErrorCode);
-
-// The stored `Theme` when it is exactly one of the theme names, else "Sky" (which start-up
-// then writes back).
-QString themeToApply(const QString& stored);
-const QStringList& themeNames();
-
-// `ShowToolbars`: "" or "Yes" -> disable the menu's "Yes" entry; "No" -> run the "No" entry's
-// handler; anything else (also "yes") -> nothing.
-enum class ToolbarStart { DisableYesEntry, RunNoEntry, Untouched };
-ToolbarStart toolbarStart(const QString& stored);
-
-// `IDAlert`: "" or "On" -> On checked and bIDAlert True; "Off" -> Off checked, bIDAlert False;
-// anything else -> neither entry checked, bIDAlert stays False.
-enum class TagAlertStart { On, Off, Untouched };
-TagAlertStart tagAlertStart(const QString& stored);
 
 // The input-device listing: every device 0..count-1 that can record is listed with its index
 // as the entry's data; the entry whose data is the current device is selected, else the last

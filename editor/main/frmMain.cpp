@@ -14,6 +14,8 @@
 #include "shared/frnAbout.h"
 #include "editor/main/frmPath.h"
 #include "editor/main/frmVOX.h"
+#include "editor/themes/ThemePalette.h"
+#include "editor/themes/ToolbarOptions.h"
 #include "platform/core/Paths.h"
 #include "platform/core/VbError.h"
 #include "shared/MRegistry.h"
@@ -75,6 +77,7 @@ frmMainForm::frmMainForm()
   wireCommands();
   wireEditorEvents();
   wireMarkerAndJoinerWindows();
+  wireThemeMenu();
 
   QObject::connect(player_.get(), &player::Amp3dj::DecodeDone,
                    [this](short, const QString& wav) { MP3Play1_DecodeDone(wav); });
@@ -140,6 +143,7 @@ void frmMainForm::Design() {
   mnuWaveForm.setCaption("Digital Wave view");
   mnuSpectral.setCaption("Spectral view");
   mnuSetDrive.setCaption("Set Temp Path (drive)");
+  designThemeMenu();
   mnuViewToolbars.setCaption("View Tool Bars?");
   mnuYesToolbar.setCaption("Yes");
   mnuYesToolbar.setChecked(true);
@@ -364,28 +368,26 @@ void frmMainForm::prepareDisplays() {
 void frmMainForm::applyStoredOptions() {
   guarded([&] {
     trace("18 theme");
-    my_theme = themeToApply(configValue("Theme"));
-    guarded([&] { set_theme(); });
-    MRegistry::SaveRegString(kAppKey, kConfigSection, "Theme", my_theme);
+    themes::applyStartupTheme(themeHost_);
   });
   guarded([&] {
     trace("19 toolbars");
-    switch (toolbarStart(configValue("ShowToolbars"))) {
-      case ToolbarStart::DisableYesEntry: mnuYesToolbar.setEnabled(false); break;
-      case ToolbarStart::RunNoEntry: mnuNotollbar_Click(); break;
-      case ToolbarStart::Untouched: break;
+    switch (themes::startToolbars(configValue("ShowToolbars"))) {
+      case themes::StartToolbars::Shown: mnuYesToolbar.setEnabled(false); break;
+      case themes::StartToolbars::Cover: mnuNotollbar_Click(); break;
+      case themes::StartToolbars::Untouched: break;
     }
   });
   guarded([&] {
     trace("20 tag alert");
-    switch (tagAlertStart(configValue("IDAlert"))) {
-      case TagAlertStart::On:
+    switch (themes::startIdAlert(configValue("IDAlert"))) {
+      case themes::StartIdAlert::On:
         mnuIDOff.setChecked(false), mnuIDON.setChecked(true), bIDAlert = true;
         break;
-      case TagAlertStart::Off:
+      case themes::StartIdAlert::Off:
         mnuIDOff.setChecked(true), mnuIDON.setChecked(false), bIDAlert = false;
         break;
-      case TagAlertStart::Untouched: break;
+      case themes::StartIdAlert::Untouched: break;
     }
   });
 }

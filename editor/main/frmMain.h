@@ -14,6 +14,7 @@
 #include "editor/filters/frmSpeed.h"
 #include "editor/filters/frmWme.h"
 #include "editor/tools/joiner/JoinerHost.h"
+#include "editor/themes/ThemeTarget.h"
 #include "editor/tools/windows/ToolsHost.h"
 #include "platform/ui/Ui.h"
 
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace quorvel {
 
@@ -51,6 +53,59 @@ public:
 
 private:
   frmMainForm& w_;
+};
+
+// The main window as the themes and the own-theme window paint it. Some of the painted members
+// have no control on this window yet (the input volume slider and its label `Label1`, the time
+// display's frame, the sliders' thumbs and tracks, the progress bar's bars 2 to 4, the buttons'
+// alternate colour): those are held here so that what reads them back gets what was painted.
+class MainThemeHost : public themes::ThemeHost {
+public:
+  explicit MainThemeHost(frmMainForm& w) : w_(w) {}
+  QString myTheme() const override;
+  void setMyTheme(const QString& name) override;
+  void set_theme() override;
+
+  uint32_t formBackColor() override;
+  void setFormBackColor(uint32_t c) override;
+  void setFrame2BackColor(uint32_t c) override;
+  void setPicturesBackColor(uint32_t c) override;
+  void setTimeFrameColor(uint32_t c) override { timeFrame_ = c; }
+  void setTimeDisplayColor(uint32_t c) override;
+  void setTimeDigitColor(uint32_t c) override;
+  void setSeekBackgroundColor(uint32_t c) override;
+  void setSeekTrackColor(uint32_t c) override;
+  void setSeekThumbColor(uint32_t c) override;
+  void setPlaySliderBackgroundColor(uint32_t c) override;
+  void setPlaySliderThumbColor(uint32_t c) override;
+  void setInputSliderBackgroundColor(uint32_t c) override { inputBack_ = c; }
+  void setInputSliderThumbColor(uint32_t c) override { inputThumb_ = c; }
+  uint32_t inputSliderThumbColor() override { return inputThumb_; }
+  uint32_t label1ForeColor() override { return label1Fore_; }
+  void setLabel1ForeColor(uint32_t c) override { label1Fore_ = c; }
+  void setLabel4ForeColor(uint32_t c) override;
+  ViewColors& editorColors() override;
+  void setAmpBarBackgroundColor(uint32_t c) override;
+  void setAmpBarColor(int bar, uint32_t c) override;
+  int themedButtonCount() override;
+  void setButtonBackColor(int i, uint32_t c) override;
+  void setButtonBackColorAlt(int i, uint32_t c) override;
+  uint32_t openButtonBackColor() override;
+  void setPlayerSpectrumBackColor(int player, uint32_t c) override;
+  void setPlayerWaveformBackColor(int player, uint32_t c) override;
+  void setPlayerWaveformForeColor(int player, uint32_t c) override;
+
+  // The held colours of the members the window lacks.
+  uint32_t timeFrameColor() const { return timeFrame_; }
+  uint32_t inputSliderBackgroundColor() const { return inputBack_; }
+  uint32_t ampBarColor(int bar) const { return bar >= 1 && bar <= 4 ? ampBars_[bar - 1] : 0; }
+  uint32_t buttonBackColorAlt(int i) const;
+
+private:
+  frmMainForm& w_;
+  uint32_t timeFrame_ = 0, inputBack_ = 0, inputThumb_ = 0, label1Fore_ = 0;
+  uint32_t ampBars_[4] = {};
+  std::vector<uint32_t> buttonAlt_;
 };
 
 class frmMainForm : public Form, private OpenHost {
@@ -136,7 +191,18 @@ public:
   Menu mnuDisplay{mnuCofig, "mnuDisplay"};
   Menu mnuWaveForm{mnuDisplay, "mnuWaveForm"};
   Menu mnuSpectral{mnuDisplay, "mnuSpectral"};
+  Menu mnuScales{mnuCofig, "mnuScales"};
   Menu mnuSetDrive{mnuCofig, "mnuSetDrive"};
+  Menu mnuColors{mnuCofig, "mnuColors"};
+  Menu mnuDefaultColors{mnuColors, "mnuDefaultColors"};
+  Menu mnuBackColor{mnuColors, "mnuBackColor"};
+  Menu mnuColorWaveForm{mnuColors, "mnuColorWaveForm"};
+  Menu mnuHarley_Theme{mnuColors, "mnuHarley_Theme"};
+  Menu mnuYourOwn{mnuColors, "mnuYourOwn"};
+  Menu mnuGirl2{mnuColors, "mnuGirl2"};
+  Menu mnuGirlyTheme{mnuColors, "mnuGirlyTheme"};
+  Menu mnuSelectedBackColor{mnuColors, "mnuSelectedBackColor"};
+  Menu mnuTealColor{mnuColors, "mnuTealColor"};
   Menu mnuViewToolbars{mnuCofig, "mnuViewToolbars"};
   Menu mnuYesToolbar{mnuViewToolbars, "mnuYesToolbar"};
   Menu mnuNotollbar{mnuViewToolbars, "mnuNotollbar"};
@@ -272,6 +338,10 @@ public:
   OpenRoad& openRoad() { return road_; }
   // What the effect, filter and tool windows reach the window through.
   MainWindowHost& host() { return host_; }
+  // What the themes and the own-theme window paint the window through.
+  MainThemeHost& themeHost() { return themeHost_; }
+  // The themed buttons in the order the themes paint them (all but `Button16`).
+  std::vector<CommandButton*> themedButtons();
   // The filter and equaliser windows, created once with this window as their host.
   editor::filters::frmFilterForm& frmFilter();
   editor::filters::frmWmeForm& frmWme();
@@ -300,6 +370,8 @@ public:
   void mnuSpectral_Click();
   void mnuMeter_Click();
   void mnuHotKeys_Click();
+  void mnuYourOwn_Click();
+  void mnuScales_Click();
   void wireMarkerAndJoinerWindows();
   // Saving (file dialogs, Save As by format, single channels, the view image, Close/New).
   QString ShowDialog(int TypeF);
@@ -360,10 +432,11 @@ private:
   void wireTransport();
   void wireCommands();
   void designCommands();
-  void effectsRowToolTips();
   void wireEditorEvents();
   void designTransport();
   void SetToolTips();
+  void designThemeMenu();
+  void wireThemeMenu();
   // Start-up and shut-down steps.
   void RegisterComponents();
   bool startPlayers();
@@ -426,6 +499,7 @@ private:
   bool initFailed_ = false;
   // Last, so that they go first: their unload steps may still use the window.
   MainWindowHost host_{*this};
+  MainThemeHost themeHost_{*this};
   std::unique_ptr<editor::filters::frmFilterForm> frmFilter_;
   std::unique_ptr<editor::filters::frmWmeForm> frmWme_;
   std::unique_ptr<editor::filters::frmCrakleFilterForm> frmCrakleFilter_;

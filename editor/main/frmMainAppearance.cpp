@@ -1,99 +1,145 @@
-// frmMain: the least of the appearance options that start-up and the Config menu need now —
-// the themes, the tool tips, the toolbar and tag-alert entries and the view mode. The themes
-// work completes these (the own-theme window, the scale window).
+// frmMain: its appearance — the themes and their menu, the own-theme and scale windows, the tool
+// tips, the toolbar and tag-alert entries and the view mode.
 #include "editor/main/WorkFolder.h"
 #include "editor/main/frmMain.h"
+#include "editor/themes/ThemePalette.h"
+#include "editor/themes/ToolTips.h"
+#include "editor/themes/ToolbarOptions.h"
+#include "editor/themes/frmScales.h"
+#include "editor/themes/frmYourOwnTheme.h"
+#include "platform/ui/Geometry.h"
 #include "shared/MRegistry.h"
+
+#include <QPalette>
+#include <QWidget>
 
 namespace quorvel {
 
-namespace {
+// Paints my_theme; a name that is none of the themes changes nothing. Failures go to the caller.
+void frmMainForm::set_theme() { themes::applyTheme(themeHost_, my_theme); }
 
-struct ThemeColours {
-  uint32_t back, fore, buttons, waveBack, waveFore;
-};
+void frmMainForm::SetToolTips() { themes::applyToolTips(*this); }
 
-bool themeColours(const QString& name, ThemeColours& out) {
-  struct Named {
-    const char* name;
-    ThemeColours c;
-  };
-  static const Named table[] = {
-      {"Girl2", {RGB(255, 192, 224), RGB(96, 0, 64), RGB(255, 160, 208), RGB(64, 0, 48), RGB(255, 128, 192)}},
-      {"Sky", {RGB(182, 207, 248), RGB(0, 0, 128), RGB(214, 228, 252), RGB(0, 0, 255), RGB(182, 207, 248)}},
-      {"Earth", {RGB(204, 187, 153), RGB(64, 48, 16), RGB(224, 212, 184), RGB(72, 56, 32), RGB(232, 200, 120)}},
-      {"Silver", {RGB(192, 192, 192), RGB(0, 0, 0), RGB(224, 224, 224), RGB(64, 64, 64), RGB(220, 220, 220)}},
-      {"Green", {RGB(160, 208, 160), RGB(0, 64, 0), RGB(200, 232, 200), RGB(0, 48, 0), RGB(0, 255, 0)}},
-      {"Girly", {RGB(200, 160, 232), RGB(64, 0, 96), RGB(224, 200, 248), RGB(48, 0, 72), RGB(216, 168, 255)}},
-      {"Teal", {RGB(128, 200, 200), RGB(0, 64, 64), RGB(176, 224, 224), RGB(0, 64, 64), RGB(128, 255, 255)}},
-      {"Harley", {RGB(32, 32, 32), RGB(255, 128, 0), RGB(64, 64, 64), RGB(0, 0, 0), RGB(255, 128, 0)}},
-  };
-  for (const Named& t : table)
-    if (name == QLatin1String(t.name)) {
-      out = t.c;
-      return true;
-    }
-  return false;
+std::vector<CommandButton*> frmMainForm::themedButtons() {
+  return {&Image1,   &Button29, &Button31, &Button32, &Button33, &Button34, &Button36, &Button35, &Button37,
+          &Button38, &Button39, &Button40, &Button41, &Button42, &Button44, &Button43, &Button45, &Button46,
+          &Button47, &Button48, &Button49, &Button50, &Button51, &Image5,   &Button6,  &Image6,   &Image3,
+          &BtnEnh1,  &BtnEnh2,  &Image8,   &Image2,   &Image7,   &Image4,   &Button5,  &Image54,  &Button52};
 }
 
-uint32_t storedColour(const char* name) {
-  return MRegistry::GetRegString(kAppKey, kConfigSection, name, "0").toUInt();
+// The "Theme Colors" submenu: captions and handlers from the themes' own list.
+void frmMainForm::designThemeMenu() {
+  mnuScales.setCaption("Scales view/ configuration");
+  mnuColors.setCaption("Theme Colors");
+  for (Menu* item : mnuColors.Items())
+    for (const themes::ThemeMenuItem& t : themes::themeMenu())
+      if (item->Name() == QLatin1String(t.menu)) item->setCaption(t.caption);
+}
+
+void frmMainForm::wireThemeMenu() {
+  for (const themes::ThemeMenuItem& t : themes::themeMenu()) {
+    for (Menu* item : mnuColors.Items()) {
+      if (item->Name() != QLatin1String(t.menu) || item == &mnuYourOwn) continue;
+      const QString name = QString::fromLatin1(t.theme);
+      item->Click = [this, name] { themes::chooseTheme(themeHost_, name); };
+    }
+  }
+  mnuYourOwn.Click = [this] { mnuYourOwn_Click(); };
+  mnuScales.Click = [this] { mnuScales_Click(); };
+}
+
+void frmMainForm::mnuYourOwn_Click() { themes::frmYourOwnTheme->open(themeHost_); }
+
+void frmMainForm::mnuScales_Click() { themes::frmScales->open(host_); }
+
+// ---------------------------------------------------------------------------------------------
+// The window as the themes paint it
+
+QString MainThemeHost::myTheme() const { return w_.my_theme; }
+void MainThemeHost::setMyTheme(const QString& name) { w_.my_theme = name; }
+void MainThemeHost::set_theme() { w_.set_theme(); }
+
+uint32_t MainThemeHost::formBackColor() { return w_.BackColor(); }
+void MainThemeHost::setFormBackColor(uint32_t c) { w_.setBackColor(c); }
+void MainThemeHost::setFrame2BackColor(uint32_t c) { w_.Frame2.setBackColor(c); }
+
+// PictureBox keeps its colour setter protected; the control's own one paints the box.
+void MainThemeHost::setPicturesBackColor(uint32_t c) {
+  static_cast<Control&>(w_.Picture1).setBackColor(c);
+  static_cast<Control&>(w_.Picture4).setBackColor(c);
+}
+
+void MainThemeHost::setTimeDisplayColor(uint32_t c) { w_.TimeDisplay.setBackColor(c); }
+void MainThemeHost::setTimeDigitColor(uint32_t c) { w_.TimeDisplay.setForeColor(c); }
+
+namespace {
+
+// A slider's groove is drawn in the highlight colour and its handle in the button colour.
+void setPaletteRole(Control& c, QPalette::ColorRole role, uint32_t colour) {
+  QWidget* w = c.widget();
+  if (!w) return;
+  QPalette p = w->palette();
+  p.setColor(role, toQColor(colour));
+  w->setPalette(p);
 }
 
 }  // namespace
 
-// Applies my_theme: a name that matches none of the themes changes nothing. Failures go to
-// the caller.
-void frmMainForm::set_theme() {
-  ThemeColours c{};
-  if (my_theme == "Custom") {
-    c = {storedColour("Custom_SkinBack"), storedColour("Custom_Skin_Fore"), storedColour("Custom_Buttons_Back"),
-         storedColour("Custom_WaveBack"), storedColour("Custom_WaveFore")};
-  } else if (!themeColours(my_theme, c)) {
-    return;
-  }
-  setBackColor(c.back);
-  for (Control* ctl : std::initializer_list<Control*>{&Frame2, &Picture1, &Picture4, &TimeDisplay, &Label4})
-    ctl->setBackColor(c.back);
-  TimeDisplay.setForeColor(c.fore);
-  Label4.setForeColor(c.fore);
-  for (CommandButton* b : {&Image1, &Image5, &Button6, &Image6, &Image3, &BtnEnh1, &BtnEnh2, &Image8, &Image2, &Image7,
-                           &Image4, &Button5, &Image54, &Button52})
-    b->setBackColor(c.buttons);
-  player_->Spectrum().setBackColor(0, int32_t(c.back));
-  ViewColors& view = AudioEditor1.Colors();
-  view.setBackground(c.waveBack);
-  view.setBackgroundAlt(c.waveBack);
-  view.setWaveform(c.waveFore);
-  view.setScales(c.waveFore);
-  if (my_theme == "Custom") AudioEditor1.setTop(720);
+void MainThemeHost::setSeekBackgroundColor(uint32_t c) { w_.SeekBar.setBackColor(c); }
+void MainThemeHost::setSeekTrackColor(uint32_t c) { setPaletteRole(w_.SeekBar, QPalette::Highlight, c); }
+void MainThemeHost::setSeekThumbColor(uint32_t c) { setPaletteRole(w_.SeekBar, QPalette::Button, c); }
+void MainThemeHost::setPlaySliderBackgroundColor(uint32_t c) { w_.mainslider.setBackColor(c); }
+void MainThemeHost::setPlaySliderThumbColor(uint32_t c) { setPaletteRole(w_.mainslider, QPalette::Button, c); }
+void MainThemeHost::setLabel4ForeColor(uint32_t c) { w_.Label4.setForeColor(c); }
+
+ViewColors& MainThemeHost::editorColors() { return w_.AudioEditor1.Colors(); }
+
+void MainThemeHost::setAmpBarBackgroundColor(uint32_t c) { w_.AmpBar2.setBackColor(c); }
+
+// The level bar draws one bar: the first colour; the others are held.
+void MainThemeHost::setAmpBarColor(int bar, uint32_t c) {
+  if (bar < 1 || bar > 4) return;
+  ampBars_[bar - 1] = c;
+  if (bar == 1) setPaletteRole(w_.AmpBar2, QPalette::Highlight, c);
 }
 
-void frmMainForm::SetToolTips() {
-  struct Tip {
-    Control* c;
-    const char* text;
-  };
-  const Tip tips[] = {
-      {&Image1, "Open file"},         {&Image5, "Play"},          {&Button6, "Loop play"},
-      {&Image6, "Pause"},             {&Image3, "Stop"},          {&BtnEnh1, "Step back"},
-      {&BtnEnh2, "Step forward"},     {&Image8, "Go to start"},   {&Image2, "Go to end"},
-      {&Image7, "Zoom in"},           {&Image4, "Zoom out"},      {&Button5, "Zoom full"},
-      {&Image54, "Record"},           {&Button52, "Timed recording"}, {&mainslider, "Set play volume"},
-  };
-  for (const Tip& t : tips) {
-    try {
-      t.c->setToolTipText(t.text);
-    } catch (...) {
-    }
-  }
-  effectsRowToolTips();
+int MainThemeHost::themedButtonCount() { return int(w_.themedButtons().size()); }
+
+void MainThemeHost::setButtonBackColor(int i, uint32_t c) {
+  const std::vector<CommandButton*> b = w_.themedButtons();
+  if (i >= 0 && i < int(b.size())) b[size_t(i)]->setBackColor(c);
 }
+
+// The window's buttons draw one back colour; the alternate one is held.
+void MainThemeHost::setButtonBackColorAlt(int i, uint32_t c) {
+  if (i < 0 || i >= themedButtonCount()) return;
+  if (buttonAlt_.size() <= size_t(i)) buttonAlt_.resize(size_t(i) + 1);
+  buttonAlt_[size_t(i)] = c;
+}
+
+uint32_t MainThemeHost::buttonBackColorAlt(int i) const {
+  return i >= 0 && size_t(i) < buttonAlt_.size() ? buttonAlt_[size_t(i)] : 0;
+}
+
+uint32_t MainThemeHost::openButtonBackColor() { return w_.Image1.BackColor(); }
+
+void MainThemeHost::setPlayerSpectrumBackColor(int player, uint32_t c) {
+  w_.MP3Play1().Spectrum().setBackColor(int16_t(player), int32_t(c));
+}
+void MainThemeHost::setPlayerWaveformBackColor(int player, uint32_t c) {
+  w_.MP3Play1().Waveform().setBackColor(int16_t(player), int32_t(c));
+}
+void MainThemeHost::setPlayerWaveformForeColor(int player, uint32_t c) {
+  w_.MP3Play1().Waveform().setForeColor(int16_t(player), int32_t(c));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Toolbars, tag alert, view mode
 
 void frmMainForm::mnuNotollbar_Click() {
-  const int h = AudioEditor1.Height();
-  AudioEditor1.setTop(0);
-  AudioEditor1.setHeight(h + 720);
+  const themes::EditorPlace place = themes::coveredPlace(AudioEditor1.Height());
+  AudioEditor1.setTop(place.top);
+  AudioEditor1.setHeight(place.height);
   mnuNotollbar.setChecked(true);
   mnuNotollbar.setEnabled(false);
   mnuYesToolbar.setChecked(false);
@@ -102,9 +148,9 @@ void frmMainForm::mnuNotollbar_Click() {
 }
 
 void frmMainForm::mnuYesToolbar_Click() {
-  const int h = AudioEditor1.Height();
-  AudioEditor1.setTop(720);
-  AudioEditor1.setHeight(h - 720);
+  const themes::EditorPlace place = themes::uncoveredPlace(AudioEditor1.Height());
+  AudioEditor1.setTop(place.top);
+  AudioEditor1.setHeight(place.height);
   mnuYesToolbar.setChecked(true);
   mnuYesToolbar.setEnabled(false);
   mnuNotollbar.setChecked(false);

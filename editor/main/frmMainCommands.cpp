@@ -28,7 +28,6 @@ struct ToolbarButton {
   Menu& item;
   int left;
   const char* caption;
-  const char* tip;
 };
 
 const QString kTimeShiftText = QStringLiteral("This function requires LOT'S of computer power!") + "\r\n\r\n" +
@@ -119,44 +118,28 @@ std::vector<MenuCommand> commandTable(frmMainForm& w) {
 
 std::vector<ToolbarButton> effectsRow(frmMainForm& w) {
   return {
-      {w.Button29, w.mnuAmplify2, 1680, "", "Applies Amplify - effect to the selected part of the audio file."},
-      {w.Button31, w.mnuAmplify1, 2040, "", "Applies Amplify + effect to the selected part of the audio file."},
-      {w.Button32, w.mnuChorus, 2400, "",
-       "The chorus effect is so named because it makes the recording of a vocal track sound like it was sung by two "
-       "or more people singing in chorus."},
-      {w.Button33, w.mnuDelay, 2760, "",
-       "Delay is an echo effect that replays what you have played one or more times after a period of time. It's "
-       "something like the echoes you might hear shouting against a wall."},
-      {w.Button34, w.mnuEcho, 3120, "",
-       "Echo effect that replays what you have played one or more times after a period of time. It's something like "
-       "the echoes you might hear shouting against a wall."},
-      {w.Button36, w.mnuFade1, 3480, "",
-       "Creates a fading in (soft to loud) effect in the selected part of an audio file. "},
-      {w.Button35, w.mnuFade2, 3840, "",
-       "Creates a fading out (loud to soft) effect in the selected part of an audio file. "},
-      {w.Button37, w.mnuFadeFunction, 4200, "",
-       "Creates a fading in (soft to loud) and fading out (loud to soft) effect to the audio file automatically."},
-      {w.Button38, w.mnuInvert, 4560, "", "Inverts the selected part of an audio file."},
-      {w.Button39, w.noralize, 4920, "",
-       "Amplifies the selection part to within the specified percentage of the maximum level."},
-      {w.Button40, w.mnuReverb, 5280, "",
-       "Reverb - It is the sound you hear in a room with hard surfaces where sound bounces around the room for a "
-       "while after the initial sound stops."},
-      {w.Button41, w.reverse, 5640, "", "Reverses the selected part of an audio file."},
-      {w.Button42, w.mnuTimeShift, 6000, "", "Changes the tempo, but keeps the pitch the same throughout."},
-      {w.Button44, w.mnuVibrato, 6360, "Vib",
-       "Vibrato equals a cyclical changing of certain frequency of input signal."},
-      {w.Button43, w.mnuVocalRemover, 6720, "VR", "Attempts to remove or reduce the vocal of a stereo file."},
-      {w.Button45, w.mnuBandPass, 7080, "BP",
-       "The Band Pass filter consists in a Low Pass and a High Pass combined together, so it allows the frequencies "
-       "falling within a certain range."},
-      {w.Button46, w.mnuLowPass, 7440, "LP",
-       "The Low Pass filter allows only the lower frequencies to be present into the output signal."},
-      {w.Button47, w.mnuHighPass, 7800, "HP", "Applies High Pass Filter to the selected part of an audio file."},
-      {w.Button48, w.mnuLowShelf, 8160, "LS", "Applies Low Shelf Filter to the selected part of an audio file."},
-      {w.Button49, w.mnuHighShelf, 8520, "HS", "Applies High Shelf Filter to the selected part of an audio file."},
-      {w.Button50, w.mnuNotch, 8880, "N", "Applies Notch Filter to the selected part of an audio file."},
-      {w.Button51, w.mnuPeakEQ, 9240, "PEq", "Applies Peak EQ filter to the selected part of an audio file."},
+      {w.Button29, w.mnuAmplify2, 1680, ""},
+      {w.Button31, w.mnuAmplify1, 2040, ""},
+      {w.Button32, w.mnuChorus, 2400, ""},
+      {w.Button33, w.mnuDelay, 2760, ""},
+      {w.Button34, w.mnuEcho, 3120, ""},
+      {w.Button36, w.mnuFade1, 3480, ""},
+      {w.Button35, w.mnuFade2, 3840, ""},
+      {w.Button37, w.mnuFadeFunction, 4200, ""},
+      {w.Button38, w.mnuInvert, 4560, ""},
+      {w.Button39, w.noralize, 4920, ""},
+      {w.Button40, w.mnuReverb, 5280, ""},
+      {w.Button41, w.reverse, 5640, ""},
+      {w.Button42, w.mnuTimeShift, 6000, ""},
+      {w.Button44, w.mnuVibrato, 6360, "Vib"},
+      {w.Button43, w.mnuVocalRemover, 6720, "VR"},
+      {w.Button45, w.mnuBandPass, 7080, "BP"},
+      {w.Button46, w.mnuLowPass, 7440, "LP"},
+      {w.Button47, w.mnuHighPass, 7800, "HP"},
+      {w.Button48, w.mnuLowShelf, 8160, "LS"},
+      {w.Button49, w.mnuHighShelf, 8520, "HS"},
+      {w.Button50, w.mnuNotch, 8880, "N"},
+      {w.Button51, w.mnuPeakEQ, 9240, "PEq"},
   };
 }
 
@@ -220,10 +203,6 @@ void frmMainForm::designCommands() {
     b.button.Move(b.left, 360, 375, 375);
     b.button.setCaption(b.caption);
   }
-}
-
-void frmMainForm::effectsRowToolTips() {
-  for (ToolbarButton& b : effectsRow(*this)) guarded([&] { b.button.setToolTipText(b.tip); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,16 +1,21 @@
 // frmMain: playback of the document. The work file is renamed to P + ".wav", played by player 0
 // and renamed back when playback stops or ends; an 80 ms timer moves the cursor along.
+// Recording into the editor: Record (the "Rec" button) and the 80 ms recording-position timer.
 #include "editor/main/Guarded.h"
 #include "editor/main/frmError.h"
 #include "editor/main/frmHotKey.h"
 #include "editor/main/frmMain.h"
 #include "editor/main/frmUVM.h"
+#include "editor/main/OpenRoad.h"
+#include "editor/main/WorkFolder.h"
 
 #include "platform/core/Paths.h"
+#include "shared/MRegistry.h"
 #include "shared/TimeText.h"
 
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +39,70 @@ bool renameOver(const QString& from, const QString& to) {
 // The end a selection reaching the end of the sound is pulled back to: two steps of kPullBack,
 // never before the selection's start.
 int64_t pulledBackEnd(int64_t start, int64_t end) { return std::max(start, end - 2 * kPullBack); }
+
+// The gain settings as the AGC window loads them from the registry.
+struct AgcSettings {
+  bool on = false;
+  int low = -40, high = -10, attack = 4;
+};
+
+// An empty value gives the default; other text its leading number rounded (no number: 0).
+int levelValue(const QString& text, int whenEmpty) {
+  if (text.isEmpty()) return whenEmpty;
+  static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
+  const QRegularExpressionMatch m = number.match(text);
+  return m.hasMatch() ? int(std::llround(m.captured(0).trimmed().toDouble())) : 0;
+}
+
+AgcSettings storedAgcSettings() {
+  auto read = [](const char* name) { return MRegistry::GetRegString(kAppKey, kConfigSection, name, QString()); };
+  AgcSettings s;
+  s.on = read("AGC") == QLatin1String("True");
+  s.low = levelValue(read("Low_Level"), -40);
+  s.high = levelValue(read("High_Level"), -10);
+  s.attack = levelValue(read("Attack_Level"), 4);
+  return s;
+}
+
+void applyAgc(EditorRecorder& recorder, const AgcSettings& s) {
+  recorder.setAGCEnabled(s.on);
+  if (!s.on) return;
+  recorder.setAGCLowLevel(s.low);
+  recorder.setAGCHighLevel(s.high);
+  recorder.setAGCAttackTime(s.attack);
+}
+
+// Record: records from the current input into the document at the cursor, first creating an
+// empty 48000 Hz stereo document when none is loaded. Each step that fails is skipped.
+void recordIntoEditor(frmMainForm& w) {
+  AudioEditor2& ed = w.AudioEditor1.editor();
+  guarded([&] {
+    if (w.Caption() == kCaptionNoDocument) {
+      ed.New(48000, 2);
+      static_cast<Form&>(w).setCaption(kCaptionNoDocument + ">>> New File");
+    }
+  });
+  guarded([&] { w.RecTimer.setEnabled(true); });
+  guarded([&] {
+    for (Control* c : std::initializer_list<Control*>{&w.mnuFile, &w.mnuEdit, &w.mnuEffects, &w.mnuFilters})
+      c->setEnabled(false);
+  });
+  w.flgRecord = true;
+  guarded([&] { ed.setRecordVisualizationType(2); });
+  guarded([&] { applyAgc(ed.Recorder(), storedAgcSettings()); });
+  guarded([&] { ed.Record(AudioEditor2::RecordInsert); });
+  w.flgRecord = true;
+  guarded([&] { ed.setRecordVisualizationType(2); });
+  guarded([&] { w.Image3.SetFocus(); });
+}
+
+void showRecordingPosition(frmMainForm& w) {
+  guarded([&] {
+    EditorPosition& p = w.AudioEditor1.editor().Position();
+    const int64_t ms = std::clamp<int64_t>(p.SamplesToSec(p.CurrentPosition()), 0, INT32_MAX);
+    w.TimeDisplay.setCaption(TimeText::ConvertMillisecondsToTime(int32_t(ms), true));
+  });
+}
 
 }  // namespace
 
@@ -82,6 +151,9 @@ void frmMainForm::wireTransport() {
   };
   mainslider.Change = [this] { mainslider_ValueCommitted(); };
   TimerPosition.Tick = [this] { TimerPosition_Timer(); };
+  Image54.Click = [this] { recordIntoEditor(*this); };
+  RecTimer.setInterval(80);
+  RecTimer.Tick = [this] { showRecordingPosition(*this); };
   QObject::connect(player_.get(), &player::Amp3dj::SoundDone, [this](short) { MP3Play1_SoundDone(); });
   QObject::connect(player_.get(), &player::Amp3dj::BpmAvailable, [this](short, float bpm) { MP3Play1_BpmAvailable(bpm); });
 }

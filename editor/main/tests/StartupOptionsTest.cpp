@@ -4,22 +4,6 @@
 
 using namespace quorvel;
 
-TEST(StartupOptionsTest, ThemeNamesMustMatchExactly) {
-  for (const QString& name : themeNames()) EXPECT_EQ(themeToApply(name), name);
-  for (const char* other : {"", "sky", "SKY", "Blue", " Sky"}) EXPECT_EQ(themeToApply(other), "Sky") << other;
-}
-
-TEST(StartupOptionsTest, ToolbarAndTagAlertValues) {
-  EXPECT_EQ(toolbarStart(""), ToolbarStart::DisableYesEntry);
-  EXPECT_EQ(toolbarStart("Yes"), ToolbarStart::DisableYesEntry);
-  EXPECT_EQ(toolbarStart("No"), ToolbarStart::RunNoEntry);
-  EXPECT_EQ(toolbarStart("yes"), ToolbarStart::Untouched);
-  EXPECT_EQ(tagAlertStart(""), TagAlertStart::On);
-  EXPECT_EQ(tagAlertStart("On"), TagAlertStart::On);
-  EXPECT_EQ(tagAlertStart("Off"), TagAlertStart::Off);
-  EXPECT_EQ(tagAlertStart("off"), TagAlertStart::Untouched);
-}
-
 TEST(StartupOptionsTest, InitErrorText) {
   EXPECT_EQ(initErrorText(-5),
             "Initialization error -5; probably one of the output devices is being locked by another application. "

@@ -211,7 +211,7 @@ TEST_F(StartupTest, SetTempPathOpensTheWorkDriveWindow) {
   win().mnuSetDrive.choose();
   ASSERT_TRUE(frmPath.exists());
   EXPECT_TRUE(frmPath->Visible());
-  EXPECT_TRUE(frmPath->Label1.Caption().contains("C:\\Quorvel_PRO"));
+  EXPECT_EQ(frmPath->Label2.Caption(), "C:\\Quorvel_PRO");
 }
 
 }  // namespace
