@@ -35,29 +35,29 @@ struct ListRequest {
   std::vector<DeviceInfo>* out;
 };
 
-void onSink(pa_context*, const pa_sink_info* i, int eol, void* userdata) {
-  auto* r = static_cast<ListRequest*>(userdata);
+// Fills the fields sinks and sources share; false at the end of the listing (the waiter is woken).
+template <typename Info>
+bool listed(const Info* i, int eol, ListRequest* r, DeviceInfo& d) {
   if (eol) {
     pa_threaded_mainloop_signal(r->conn->loop(), 0);
-    return;
+    return false;
   }
-  DeviceInfo d;
   d.index = i->index;
   d.name = QString::fromUtf8(i->name);
   d.description = QString::fromUtf8(i->description ? i->description : i->name);
-  r->out->push_back(d);
+  return true;
+}
+
+void onSink(pa_context*, const pa_sink_info* i, int eol, void* userdata) {
+  auto* r = static_cast<ListRequest*>(userdata);
+  DeviceInfo d;
+  if (listed(i, eol, r, d)) r->out->push_back(d);
 }
 
 void onSource(pa_context*, const pa_source_info* i, int eol, void* userdata) {
   auto* r = static_cast<ListRequest*>(userdata);
-  if (eol) {
-    pa_threaded_mainloop_signal(r->conn->loop(), 0);
-    return;
-  }
   DeviceInfo d;
-  d.index = i->index;
-  d.name = QString::fromUtf8(i->name);
-  d.description = QString::fromUtf8(i->description ? i->description : i->name);
+  if (!listed(i, eol, r, d)) return;
   d.isMonitor = i->monitor_of_sink != PA_INVALID_INDEX;
   if (d.isMonitor && i->monitor_of_sink_name) d.monitorOf = QString::fromUtf8(i->monitor_of_sink_name);
   r->out->push_back(d);
