@@ -15,6 +15,7 @@
 #include "editor/filters/frmWme.h"
 #include "editor/tools/joiner/JoinerHost.h"
 #include "editor/themes/ThemeTarget.h"
+#include "editor/transport/PlayerShaping.h"
 #include "editor/tools/windows/ToolsHost.h"
 #include "platform/ui/Ui.h"
 
@@ -332,6 +333,21 @@ public:
   Timer TimerPosition{this, "TimerPosition"};
   Timer RecTimer{this, "RecTimer"};
 
+  // The player equaliser: the toolbar button that shows its panel, and the hidden band sliders
+  // that hold each band's negated gain (one element each).
+  CommandButton Button22{this, "Button22"};
+  ControlArray<Slider> Slider300Hz{this, "Slider300Hz", 1};
+  ControlArray<Slider> Slider800Hz{this, "Slider800Hz", 1};
+  ControlArray<Slider> Slider1500Hz{this, "Slider1500Hz", 1};
+  ControlArray<Slider> Slider2500Hz{this, "Slider2500Hz", 1};
+  ControlArray<Slider> Slider5000Hz{this, "Slider5000Hz", 1};
+  ControlArray<Slider> Slider8000Hz{this, "Slider8000Hz", 1};
+  ControlArray<Slider> Slider12000Hz{this, "Slider12000Hz", 1};
+  ControlArray<Slider>& bandSlider(int band);
+  void Button22_Click();
+  void MP3Play1_SoundLoaded();
+  void bandSlider_Change(int band);
+
   // ---- The outside controls ----
   player::Amp3dj& MP3Play1() { return *player_; }
   AudioEditor2& editor() { return AudioEditor1.editor(); }
@@ -434,6 +450,7 @@ private:
   void designCommands();
   void wireEditorEvents();
   void designTransport();
+  void designEqualizer();
   void SetToolTips();
   void designThemeMenu();
   void wireThemeMenu();
@@ -492,6 +509,7 @@ private:
   void cursorToStart() override { editor().Position().setCurrentPosition(0); }
 
   std::unique_ptr<player::Amp3dj> player_;
+  std::unique_ptr<quorvel::transport::PlayerShaping> shaping_;  // player 0's live shaping
   OpenRoad road_;
   bool ended_ = false;
   bool closingAll_ = false;

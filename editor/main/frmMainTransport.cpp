@@ -8,6 +8,7 @@
 #include "editor/main/frmUVM.h"
 #include "editor/main/OpenRoad.h"
 #include "editor/main/WorkFolder.h"
+#include "editor/transport/frmEQ.h"
 
 #include "platform/core/Paths.h"
 #include "shared/MRegistry.h"
@@ -132,6 +133,45 @@ void frmMainForm::designTransport() {
   SeekBar.setMin(0);
   SeekBar.setMax(0);
   SeekBar.setTickStyle(sldNoTicks);
+  designEqualizer();
+}
+
+// The hidden band sliders: state holders the user never sees.
+void frmMainForm::designEqualizer() {
+  Button22.Move(120 + 13 * 740, 5820, 720, 360);
+  Button22.setCaption("EQ");
+  for (int b = 0; b < quorvel::transport::kBands; ++b) {
+    Slider& s = bandSlider(b)[0];
+    s.setOrientation(ccOrientationVertical);
+    s.setMin(-15);
+    s.setMax(15);
+    s.setValue(0);
+    s.setVisible(false);
+  }
+}
+
+ControlArray<Slider>& frmMainForm::bandSlider(int band) {
+  ControlArray<Slider>* s[] = {&Slider300Hz,  &Slider800Hz,  &Slider1500Hz, &Slider2500Hz,
+                               &Slider5000Hz, &Slider8000Hz, &Slider12000Hz};
+  return *s[band];
+}
+
+// The hidden slider's Change and Scroll send its band's gain (minus its value) to player 0.
+void frmMainForm::bandSlider_Change(int band) {
+  shaping_->EqualizerBandSetGain(int16_t(band), quorvel::transport::gainOfHiddenSlider(bandSlider(band)[0].Value()));
+}
+
+// The bands are made once per run, at the first sound any player loads.
+void frmMainForm::MP3Play1_SoundLoaded() {
+  if (bEqualizer1Created) return;
+  bEqualizer1Created = quorvel::transport::createBands(*shaping_, Slider300Hz[0].Value());
+}
+
+void frmMainForm::Button22_Click() {
+  quorvel::transport::EqualizerLink link{shaping_.get(), {}};
+  for (int b = 0; b < quorvel::transport::kBands; ++b) link.hiddenBands[b] = &bandSlider(b)[0];
+  quorvel::transport::frmEQ->attach(link);
+  quorvel::transport::frmEQ->Show();
 }
 
 void frmMainForm::wireTransport() {
@@ -156,6 +196,13 @@ void frmMainForm::wireTransport() {
   RecTimer.Tick = [this] { showRecordingPosition(*this); };
   QObject::connect(player_.get(), &player::Amp3dj::SoundDone, [this](short) { MP3Play1_SoundDone(); });
   QObject::connect(player_.get(), &player::Amp3dj::BpmAvailable, [this](short, float bpm) { MP3Play1_BpmAvailable(bpm); });
+  shaping_ = std::make_unique<quorvel::transport::Amp3djShaping>(*player_);
+  QObject::connect(player_.get(), &player::Amp3dj::SoundLoaded, [this](short, int) { MP3Play1_SoundLoaded(); });
+  for (int b = 0; b < quorvel::transport::kBands; ++b) {
+    bandSlider(b).bind(&Slider::Change, [this, b](int) { bandSlider_Change(b); });
+    bandSlider(b).bind(&Slider::Scroll, [this, b](int) { bandSlider_Change(b); });
+  }
+  Button22.Click = [this] { Button22_Click(); };
 }
 
 void frmMainForm::setEditingEnabled(bool on) {
