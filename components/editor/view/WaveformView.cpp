@@ -1,7 +1,7 @@
 #include "components/editor/view/WaveformView.h"
 
 #include "components/editor/view/ScaleTicks.h"
-#include "components/editor/view/Spectrum.h"
+#include "components/editor/view/ShortTimeFft.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -377,7 +377,7 @@ void WaveformView::drawSpectrum(QPainter& p, const Lanes& lanes) {
       const double t = k / 255.0;
       ramp[k] = (t < 0.7 ? mix(back, wave, t / 0.7) : mix(wave, accent, (t - 0.7) / 0.3)).rgb();
     }
-    if (!spectrum_) spectrum_ = std::make_unique<Spectrum>(kSpectrumSize);
+    if (!spectrum_) spectrum_ = std::make_unique<ShortTimeFft>(kSpectrumSize);
     const int ch = channelCount(), n = spectrum_->size(), bins = spectrum_->bins();
     const int64_t total = document_->frames();
     std::vector<float> window(size_t(n) * ch), levels;

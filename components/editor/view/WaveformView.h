@@ -33,7 +33,7 @@
 #include <memory>
 #include <vector>
 
-class Spectrum;
+class ShortTimeFft;
 
 // Cursor and selection in frames. With `selected` the frames [start, end) are selected and the
 // cursor stands at start; without it start, end and cursor are one position.
@@ -196,6 +196,6 @@ private:
   PeakOverview overview_;
   SampleCache sampleCache_;
   SpectrumCache spectrumCache_;
-  std::unique_ptr<Spectrum> spectrum_;
+  std::unique_ptr<ShortTimeFft> spectrum_;
   int64_t framesRead_ = 0;
 };

@@ -1,7 +1,7 @@
 // The view's plain logic: the visible range and its zoom limits, ruler marks, spectrum levels.
 #include "components/editor/view/PeakOverview.h"
 #include "components/editor/view/ScaleTicks.h"
-#include "components/editor/view/Spectrum.h"
+#include "components/editor/view/ShortTimeFft.h"
 #include "components/editor/view/ViewRange.h"
 #include "testsupport/Signals.h"
 #include "testsupport/TestEnvironment.h"
@@ -164,11 +164,11 @@ TEST(ScaleTicks, NiceStepsAndTimeText) {
   EXPECT_EQ(timeText(0.25, 2), "0:00.25");
 }
 
-TEST(Spectrum, AFullScaleToneReadsZeroDbInItsBin) {
+TEST(ShortTimeFft, AFullScaleToneReadsZeroDbInItsBin) {
   const int rate = 44100, n = 512;
   const double hz = 44100.0 / n * 40;  // centred on bin 40
   const auto tone = suite::test::sine(hz, 0.1, rate, 1, 1.0);
-  Spectrum s(n);
+  ShortTimeFft s(n);
   std::vector<float> db;
   s.levels(tone.samples.data(), 1, db);
   ASSERT_EQ(int(db.size()), n / 2);

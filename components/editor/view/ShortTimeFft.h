@@ -6,13 +6,13 @@
 
 struct AVTXContext;
 
-class Spectrum {
+class ShortTimeFft {
 public:
   // `size` is a power of two.
-  explicit Spectrum(int size);
-  ~Spectrum();
-  Spectrum(const Spectrum&) = delete;
-  Spectrum& operator=(const Spectrum&) = delete;
+  explicit ShortTimeFft(int size);
+  ~ShortTimeFft();
+  ShortTimeFft(const ShortTimeFft&) = delete;
+  ShortTimeFft& operator=(const ShortTimeFft&) = delete;
 
   int size() const { return size_; }
   int bins() const { return size_ / 2; }

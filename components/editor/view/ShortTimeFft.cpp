@@ -1,4 +1,4 @@
-#include "components/editor/view/Spectrum.h"
+#include "components/editor/view/ShortTimeFft.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@ namespace {
 constexpr float kFloorDb = -120.f;
 }
 
-Spectrum::Spectrum(int size) : size_(size), window_(size), in_(size), out_(size + 2) {
+ShortTimeFft::ShortTimeFft(int size) : size_(size), window_(size), in_(size), out_(size + 2) {
   for (int i = 0; i < size; ++i) {
     window_[i] = 0.5f - 0.5f * std::cos(2.f * float(M_PI) * i / size);
     windowSum_ += window_[i];
@@ -22,9 +22,9 @@ Spectrum::Spectrum(int size) : size_(size), window_(size), in_(size), out_(size 
   fn_ = fn;
 }
 
-Spectrum::~Spectrum() { av_tx_uninit(&tx_); }
+ShortTimeFft::~ShortTimeFft() { av_tx_uninit(&tx_); }
 
-void Spectrum::levels(const float* samples, int stride, std::vector<float>& outDb) {
+void ShortTimeFft::levels(const float* samples, int stride, std::vector<float>& outDb) {
   outDb.assign(size_t(bins()), kFloorDb);
   if (!tx_) return;
   for (int i = 0; i < size_; ++i) in_[i] = samples[size_t(i) * stride] * window_[i];
