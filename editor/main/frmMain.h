@@ -335,7 +335,7 @@ public:
 
   // The player equaliser: the toolbar button that shows its panel, and the hidden band sliders
   // that hold each band's negated gain (one element each).
-  CommandButton Button22{this, "Button22"};
+  CommandButton Button22{Frame2, "Button22"};  // the equaliser panel, at the end of the effects row
   ControlArray<Slider> Slider300Hz{this, "Slider300Hz", 1};
   ControlArray<Slider> Slider800Hz{this, "Slider800Hz", 1};
   ControlArray<Slider> Slider1500Hz{this, "Slider1500Hz", 1};

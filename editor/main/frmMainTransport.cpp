@@ -138,7 +138,7 @@ void frmMainForm::designTransport() {
 
 // The hidden band sliders: state holders the user never sees.
 void frmMainForm::designEqualizer() {
-  Button22.Move(120 + 13 * 740, 5820, 720, 360);
+  Button22.Move(1680 + 22 * 360, 360, 375, 375);
   Button22.setCaption("EQ");
   for (int b = 0; b < quorvel::transport::kBands; ++b) {
     Slider& s = bandSlider(b)[0];
