@@ -2,6 +2,9 @@
 // folder, the stored options, the two settings files and the presets copy.
 #include "WindowFixture.h"
 
+#include <algorithm>
+#include <set>
+
 #include "editor/main/OpenRoad.h"
 #include "editor/main/frmPath.h"
 
@@ -221,17 +224,29 @@ namespace quorvel::test {
 namespace {
 
 TEST_F(StartupTest, InputDevicesComeFromTheSoundServersCaptureSources) {
-  const std::vector<audio::DeviceInfo> sources = audio::listInputDevices();
+  const std::vector<audio::DeviceInfo> before = audio::listInputDevices();
   frmMainForm& w = win();
   ASSERT_TRUE(w.AudioRecord_);
-  EXPECT_EQ(w.AudioRecord_->DeviceCount(), int(sources.size()));
-  if (sources.empty()) {
+  if (before.empty()) {
     // No server (or no source): steps 22 and 23 are skipped and the list stays empty.
+    EXPECT_EQ(w.AudioRecord_->DeviceCount(), 0);
     EXPECT_EQ(w.cmbDevInput.ListCount(), 0);
     EXPECT_FALSE(w.startupTrace.contains("22 input devices"));
     return;
   }
-  ASSERT_EQ(w.cmbDevInput.ListCount(), int(sources.size()));
+  // Tests running beside this one add and remove sinks of their own on the shared server, so
+  // the window is held to what its record object listed, and to the sources that stayed.
+  const std::vector<audio::DeviceInfo> after = audio::listInputDevices();
+  std::set<QString> listed;
+  for (int i = 0; i < w.AudioRecord_->DeviceCount(); ++i) {
+    w.AudioRecord_->setDevice(i);
+    listed.insert(w.AudioRecord_->SourceName());
+  }
+  for (const audio::DeviceInfo& d : before)
+    if (std::any_of(after.begin(), after.end(), [&](const audio::DeviceInfo& a) { return a.name == d.name; }))
+      EXPECT_TRUE(listed.count(d.name)) << d.name.toStdString();
+  w.AudioRecord_->setDevice(0);
+  ASSERT_EQ(w.cmbDevInput.ListCount(), w.AudioRecord_->DeviceCount());
   for (int i = 0; i < w.cmbDevInput.ListCount(); ++i) EXPECT_EQ(w.cmbDevInput.ItemData(i), i);
   // The record object's current device (0) is the selected entry.
   EXPECT_EQ(w.cmbDevInput.ListIndex(), 0);
