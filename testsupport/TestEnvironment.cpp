@@ -1,6 +1,8 @@
 #include "testsupport/TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,6 +42,18 @@ QString SuiteTest::mapDrive(QChar letter) {
   QDir().mkpath(d);
   qputenv(QStringLiteral("SUITE_DRIVE_%1").arg(letter.toUpper()).toLatin1(), d.toLocal8Bit());
   return d;
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+  return path;
 }
 
 int runTool(const QStringList& argv, QString* out) {

@@ -27,6 +27,11 @@ private:
   std::unique_ptr<QTemporaryDir> dir_;
 };
 
+// The bytes of a file, or "<missing>" when it cannot be read (so a comparison shows why).
+QByteArray fileBytes(const QString& path);
+// Writes a file, making its folders on the way; returns the path.
+QString writeFile(const QString& path, const QByteArray& bytes);
+
 // Runs a command (argument vector, no shell) and returns its exit code; output into *out if given.
 int runTool(const QStringList& argv, QString* out = nullptr);
 // True when a tool is on PATH (tests that need an oracle skip without it).

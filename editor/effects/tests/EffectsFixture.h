@@ -38,10 +38,7 @@ inline std::vector<float> samplesOf(AudioEditor2& ed) {
   return v;
 }
 
-inline QByteArray fileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using suite::test::fileBytes;
 
 class EffectsTest : public platform::ui::test::UiTest {
 protected:

@@ -77,8 +77,7 @@ void FilterWindowTest::writePreset(const QString& folder, const QString& name, c
 }
 
 QByteArray FilterWindowTest::readPreset(const QString& folder, const QString& name) {
-  QFile f(presetDir(folder) + "/" + name);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  return suite::test::fileBytes(presetDir(folder) + "/" + name);
 }
 
 void FilterWindowTest::copyShippedPresets() {

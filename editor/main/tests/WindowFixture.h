@@ -55,15 +55,10 @@ protected:
   QString workFile(const QString& name) const { return QDir(work()).filePath(name); }
 
   static QString write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
+    return suite::test::writeFile(path, bytes);
   }
   static QByteArray read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return suite::test::fileBytes(path);
   }
   QString tone(const QString& name, double seconds = 1.0, int channels = 2) {
     const QString p = tempPath(name);
