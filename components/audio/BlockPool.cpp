@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,7 +35,11 @@ int64_t summaryEntries(int64_t frames) {
 }  // namespace
 
 std::shared_ptr<BlockPool> BlockPool::create(const QString& folder) {
-  int fd = folder.isEmpty() ? -1 : openUnlinked(folder);
+  if (folder == SampleStore::kInMemory) {
+    int fd = ::memfd_create("sample-pool", MFD_CLOEXEC);
+    if (fd >= 0) return std::shared_ptr<BlockPool>(new BlockPool(fd));
+  }
+  int fd = folder.isEmpty() || folder == SampleStore::kInMemory ? -1 : openUnlinked(folder);
   if (fd < 0) fd = openUnlinked(QDir::tempPath());
   if (fd < 0) return nullptr;
   return std::shared_ptr<BlockPool>(new BlockPool(fd));

@@ -69,6 +69,9 @@ public:
   static constexpr int64_t kBlockFrames = 65536;
   static constexpr int kSummaryFrames = 256;  // frames per summary entry
 
+  // A work folder that keeps the blocks in memory instead of a file on disk.
+  static inline const QString kInMemory = QStringLiteral(":memory:");
+
   // An empty document; the pool file is created in `workFolder` on the first write
   // (a folder that cannot take it falls back to the system's temporary folder).
   explicit SampleStore(int sampleRate = 44100, int channels = 2, QString workFolder = {});

@@ -37,6 +37,25 @@ bool writeAll(int fd, const void* data, size_t bytes) {
 
 }  // namespace
 
+QByteArray wavHeader(int sampleRate, int channels, int bits, uint64_t dataBytes, bool floatSamples) {
+  // A RIFF size field holds 4 GiB at most; longer data keeps the largest value a reader accepts.
+  uint32_t data = uint32_t(std::min(dataBytes, kRiffLimit));
+  unsigned char h[44];
+  std::memcpy(h, "RIFF", 4);
+  put32(h + 4, 36 + data + (data & 1));
+  std::memcpy(h + 8, "WAVEfmt ", 8);
+  put32(h + 16, 16);
+  put16(h + 20, floatSamples ? 3 : 1);
+  put16(h + 22, uint16_t(channels));
+  put32(h + 24, uint32_t(sampleRate));
+  put32(h + 28, uint32_t(sampleRate * channels * bits / 8));
+  put16(h + 32, uint16_t(channels * bits / 8));
+  put16(h + 34, uint16_t(bits));
+  std::memcpy(h + 36, "data", 4);
+  put32(h + 40, data);
+  return QByteArray(reinterpret_cast<const char*>(h), sizeof h);
+}
+
 WavWriter::~WavWriter() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -51,22 +70,8 @@ bool WavWriter::open(const QString& path, int sampleRate, int channels, int bits
 }
 
 bool WavWriter::writeHeader(uint64_t dataBytes) {
-  // A RIFF size field holds 4 GiB at most; longer data keeps the largest value a reader accepts.
-  uint32_t data = uint32_t(std::min(dataBytes, kRiffLimit));
-  unsigned char h[44];
-  std::memcpy(h, "RIFF", 4);
-  put32(h + 4, 36 + data + (data & 1));
-  std::memcpy(h + 8, "WAVEfmt ", 8);
-  put32(h + 16, 16);
-  put16(h + 20, 1);
-  put16(h + 22, uint16_t(channels_));
-  put32(h + 24, uint32_t(rate_));
-  put32(h + 28, uint32_t(rate_ * channels_ * bits_ / 8));
-  put16(h + 32, uint16_t(channels_ * bits_ / 8));
-  put16(h + 34, uint16_t(bits_));
-  std::memcpy(h + 36, "data", 4);
-  put32(h + 40, data);
-  return ::pwrite(fd_, h, sizeof h, 0) == ssize_t(sizeof h);
+  const QByteArray h = wavHeader(rate_, channels_, bits_, dataBytes);
+  return ::pwrite(fd_, h.constData(), size_t(h.size()), 0) == ssize_t(h.size());
 }
 
 bool WavWriter::write(const void* data, size_t bytes) {

@@ -1,10 +1,15 @@
 #pragma once
 // A PCM WAV written front to back; the header's sizes are filled in on close().
+#include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
 
 namespace audio {
+
+// The 44-byte header of a WAV file of `dataBytes` bytes of samples: PCM of `bits` bits (8 is
+// unsigned), or 32-bit IEEE float when floatSamples.
+QByteArray wavHeader(int sampleRate, int channels, int bits, uint64_t dataBytes, bool floatSamples = false);
 
 class WavWriter {
 public:

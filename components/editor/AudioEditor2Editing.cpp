@@ -3,11 +3,9 @@
 
 #include "components/audio/Decoder.h"
 #include "components/editor/ConvertedSource.h"
+#include "components/editor/DesktopClipboard.h"
 
-#include <QClipboard>
 #include <QDir>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -195,13 +193,7 @@ int AudioEditor2::PasteFromFile(const QString& path) {
 }
 
 int AudioEditor2::PasteFromClipboard() {
-  const QMimeData* mime = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
-  QByteArray wav;
-  for (const char* type : {"audio/wav", "audio/x-wav", "audio/wave"})
-    if (mime && mime->hasFormat(type)) {
-      wav = mime->data(type);
-      break;
-    }
+  const QByteArray wav = desktopclipboard::wav();
   if (wav.isEmpty()) return lastError_ = audio::FileMissing;
   // Decoded from a private file; its name matches no purge of the work folder.
   QTemporaryFile file(QDir(document_->workFolder()).filePath(".clip-XXXXXX"));

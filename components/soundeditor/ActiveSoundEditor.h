@@ -1,0 +1,221 @@
+#pragma once
+// The sound editor control the batch programs, the tag editors, the recorders and the converter
+// host: it holds one sound (several controls per process each hold their own), loads it from a
+// file or from memory in one of five load modes, edits it, tells what it is and raises events
+// while it works.
+//
+// The sound is decoded once into a block store (components/audio SampleStore) in memory or in
+// the private scratch folder (StorageMode); the source file is closed when the load ends, so a
+// caller may rename or overwrite it afterwards. Positions are sample frames per channel; ranges
+// are (begin, end) with end -1 = to the end; values past the ends are clamped and a reversed
+// range is empty, never an error.
+//
+// Synchronous mode (SetSynchronousMode 1 or -1): each call has finished when it returns, and
+// its events are direct calls made from inside it, on the caller's thread. Handlers may yield
+// (DoEvents): queries answer meanwhile (with the sound as it was before the call), and a call
+// that would change the sound is refused with ErrBusy and changes nothing.
+// Asynchronous mode (0, the default): a load, edit or export returns at once (0, or the code of
+// a failure found before any work started) and runs on a worker thread; its events arrive later
+// through the event loop, in order.
+//
+// Events: LoadStart, LoadPerc(%), LoadDone(1 success / 0 failure), EditStart(op),
+// EditPerc(op, %), EditDone(op, 1 success / 0 failure), ExportStart, ExportPerc(%),
+// ExportDone(1 / 0), SoundClosed. Percentages rise without repeats and end at 100 on success.
+// A load that returns a code raises no LoadDone (the caller shows one message, not two);
+// LoadDone(0) only ends an asynchronous load that failed after the call returned. A failed load
+// or edit leaves the held sound as it was.
+//
+// Results: 0 or a code of SoundEditorErrors.h; LastError keeps the last code that was not 0.
+//
+// Objects that extend the control (tags, effects, analyser, playback) live in files of their
+// own and reach the sound through store(), busy(), runOperation() and onSoundChanged().
+#include "components/audio/Decoder.h"
+#include "components/audio/SampleStore.h"
+#include "components/soundeditor/SoundEditorErrors.h"
+#include "platform/ui/Event.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace platform::ui {
+class Form;
+}
+
+class ActiveSoundEditor : public QObject {
+  Q_OBJECT
+public:
+  // Load modes of SetLoadMode.
+  enum LoadMode : int { LoadNew = 0, LoadAppend = 1, LoadMix = 2, LoadInsert = 3, LoadOverwrite = 4 };
+  // The op number of the edit events.
+  enum EditOp : int {
+    OpDeleteRange = 1,
+    OpReduceToRange = 2,
+    OpUndo = 3,
+    OpInsertSilence = 4,
+    OpRemoveSilence = 5,
+    OpPaste = 6,
+    OpEffect = 100,  // effects of the Effects object: 100 and up
+  };
+  // With no sound loaded SampleRate and Channels report these, so that format dialogs offer
+  // every choice before a file is loaded.
+  static constexpr int kDefaultRate = 48000;
+  static constexpr int kDefaultChannels = 2;
+  static constexpr int64_t kMaxFrames = 2147483647;  // 2^31 - 1
+
+  explicit ActiveSoundEditor(QObject* parent = nullptr);
+  ~ActiveSoundEditor() override;
+
+  // --- binding and modes ---
+  // Binds the control to the window its own dialogs belong to.
+  void InitEditor(platform::ui::Form* host);
+  // Accepted for the programs' start-up calls; they change nothing.
+  void StartupOptionA(int value);
+  void StartupOptionB(int value);
+  // 1 or -1 = synchronous, 0 = asynchronous.
+  void SetSynchronousMode(int mode);
+  bool SynchronousMode() const { return synchronous_; }
+  // 0 = blocks in memory, 1 = blocks in the private scratch folder (default). Applies to the
+  // next load; ErrInvalidArgument for other values.
+  int SetStorageMode(int mode);
+  int StorageMode() const { return storageMode_; }
+  // Frees the sound and raises SoundClosed; ErrBusy while a call is changing it.
+  int CloseSound();
+
+  // --- loads ---
+  int LoadSound(const QString& path);
+  // The bytes are copied before the call returns; the pointer is never kept.
+  int LoadFromMemory(const void* bytes, int64_t length);
+  // Stays until set again. ErrInvalidArgument outside 0..4 (the mode is then unchanged).
+  int SetLoadMode(int mode);
+  int LoadModeValue() const { return target_.mode; }
+  void SetMixRange(int32_t begin, int32_t end);
+  void SetInsertPosition(int32_t position);
+  void SetOverwriteRange(int32_t begin, int32_t end);
+  // mix = held × heldPercent/100 + loaded × loadedPercent/100, saturating. loop -1 repeats the
+  // loaded sound over the whole mix range; 0 mixes it once from the range's begin. The first
+  // and last values are reserved.
+  void SetMixParameters(int reserved, int loop, float heldPercent, float loadedPercent, int reserved2);
+
+  // --- clipboard and edits ---
+  // Puts the range on the desktop clipboard as a WAV file (audio/wav).
+  int CopyRange(int32_t begin, int32_t end);
+  // Takes WAV audio from the desktop clipboard under the current load mode.
+  int PasteFromClipboard();
+  int DeleteRange(int32_t begin, int32_t end);
+  // Keeps only the range.
+  int ReduceToRange(int32_t begin, int32_t end);
+  // Takes back the last change (several levels).
+  int Undo();
+  int InsertSilence(int32_t position, int32_t milliseconds);
+  // Removes every passage where all channels stay below `threshold` (16-bit scale, 1..32767) for
+  // at least `minMilliseconds`.
+  int RemoveSilence(int32_t begin, int32_t end, int threshold, int32_t minMilliseconds);
+
+  // --- information ---
+  // Frames per channel; 0 = no sound.
+  int32_t SoundLength() const;
+  int SampleRate() const;
+  int Channels() const;
+  // The loaded file ("" for a memory load or no sound); the argument is reserved.
+  QString SoundPathname(int reserved = 0) const;
+  // The SoundFormatCode of the loaded sound (SoundFormatCode.h); -1 with no sound.
+  int SoundFormat() const;
+  // 0 description, 2 WAV sub-format, 3 rate, 4 channels, 5 bits per sample; "" otherwise.
+  QString SoundInfo(int what) const;
+  // "hh:mm:ss.mmm" of the whole sound (withMilliseconds 0: "hh:mm:ss"); the first is reserved.
+  QString FormattedDuration(int reserved, int withMilliseconds) const;
+  // The same text for a position in frames; `flag` is reserved.
+  QString FormatPosition(int64_t position, int flag, int withMilliseconds) const;
+  int LastError() const { return lastError_; }
+
+  // --- the control's own dialogs (the platform's common dialogs) ---
+  // The chosen path, "" when cancelled. `filterIndex` comes back as the chosen filter from 1.
+  QString ShowOpenDialog(const QString& title, const QString& folder, const QString& filter, int& filterIndex);
+  QString ShowSaveDialog(const QString& title, const QString& folder, const QString& filter, int& filterIndex);
+
+  // --- events ---
+  platform::ui::Event<> LoadStart;
+  platform::ui::Event<int> LoadPerc;
+  platform::ui::Event<int> LoadDone;
+  platform::ui::Event<int> EditStart;
+  platform::ui::Event<int, int> EditPerc;
+  platform::ui::Event<int, int> EditDone;
+  platform::ui::Event<> ExportStart;
+  platform::ui::Event<int> ExportPerc;
+  platform::ui::Event<int> ExportDone;
+  platform::ui::Event<> SoundClosed;
+
+  // --- for the objects that extend the control ---
+  enum class OpKind { Load, Edit, Export };
+  // The work of one call; runs on the caller's thread (synchronous mode) or on a worker thread.
+  // It may change store() and returns 0 or a SoundEditorError code.
+  using Job = std::function<int(const audio::ProgressFn& progress)>;
+  // Runs `job` with the events of `kind` (op is the edit events' op number). `after` runs on the
+  // caller's thread once the job has ended, with its result, before the Done event. Returns
+  // ErrBusy when another call runs, else the job's result (synchronous) or 0 (asynchronous).
+  int runOperation(OpKind kind, int op, Job job, std::function<void(int result)> after = {});
+  // True while a call is changing the sound: then only queries may run.
+  bool busy() const { return busy_; }
+  // The held sound. Use it only when !busy() or from inside a Job.
+  audio::SampleStore& store() { return *store_; }
+  const audio::SampleStore& store() const { return *store_; }
+  bool hasSound() const { return info_.frames > 0; }
+  // Called on the caller's thread after every change of the held sound (load, edit, undo, close).
+  void onSoundChanged(std::function<void()> listener);
+  // Where memory loads and clipboard audio are parked while they decode.
+  QString scratchFolder() const;
+  // Sets LastError for a non-zero result and returns it.
+  int fail(int code);
+  // The caller's host window (may be null).
+  platform::ui::Form* host() const { return host_; }
+
+  // What the control reports about the held sound; written on the caller's thread only.
+  struct SoundDescription {
+    int64_t frames = 0;
+    int rate = kDefaultRate;
+    int channels = kDefaultChannels;
+    QString path;
+    audio::StreamInfo source;  // of the file loaded in mode 0
+    int formatCode = -1;
+  };
+  const SoundDescription& description() const { return info_; }
+
+  // Where the next load goes (the load mode and its range), copied when a call starts.
+  struct LoadTarget {
+    int mode = LoadNew;
+    int64_t mixBegin = 0, mixEnd = -1, insertAt = 0, overwriteBegin = 0, overwriteEnd = -1;
+    bool loop = false;
+    float heldPercent = 100, loadedPercent = 100;
+  };
+  // Puts a sound of the held format into the held sound as `target` says (modes 1-4).
+  int applyClip(audio::SampleStore& clip, const LoadTarget& target, const audio::ProgressFn& progress);
+  // A new store for a sound of this width.
+  std::unique_ptr<audio::SampleStore> newStore() const;
+
+private:
+  struct Running;
+  int load(std::shared_ptr<audio::Decoder> decoder, const QString& path, std::shared_ptr<void> keepAlive = {});
+  int mixClip(audio::SampleStore& clip, const LoadTarget& target, const audio::ProgressFn& progress);
+  int runEdit(int op, std::function<int(const audio::ProgressFn&)> job);
+  void refreshDescription();
+  void soundChanged();
+  void finishAsync(int result);
+
+  std::unique_ptr<audio::SampleStore> store_;
+  SoundDescription info_;
+  platform::ui::Form* host_ = nullptr;
+  bool synchronous_ = false;
+  int storageMode_ = 1;
+  LoadTarget target_;
+  int lastError_ = 0;
+  bool busy_ = false;
+  std::unique_ptr<Running> running_;
+  std::vector<std::function<void()>> listeners_;
+};

@@ -1,0 +1,165 @@
+// Loads of the sound editor control: from a file or memory, into a new sound or into the held
+// one by the load mode (append, mix, insert, overwrite).
+#include "components/soundeditor/ActiveSoundEditor.h"
+
+#include "components/editor/ConvertedSource.h"
+#include "components/soundeditor/SoundEditorRange.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <algorithm>
+
+using namespace soundeditor;
+
+namespace {
+
+// Refuses a sound longer than the control's positions reach, before it fills the disk.
+class FrameLimit final : public audio::Decoder {
+public:
+  FrameLimit(audio::Decoder& inner, int64_t limit) : inner_(inner), left_(limit) {}
+  const audio::StreamInfo& info() const override { return inner_.info(); }
+  int64_t read(float* out, int64_t frames) override {
+    const int64_t n = inner_.read(out, frames);
+    if (n > 0 && (left_ -= n) < 0) return audio::TooLarge;
+    return n;
+  }
+  bool seek(int64_t frame) override { return inner_.seek(frame); }
+  bool plainPcm16(QString* path, int64_t* offset, int64_t* frames) const override {
+    return inner_.plainPcm16(path, offset, frames) && *frames <= left_;
+  }
+
+private:
+  audio::Decoder& inner_;
+  int64_t left_;
+};
+
+// Progress of one half of a two-part job: 0-49 or 50-99.
+audio::ProgressFn half(const audio::ProgressFn& progress, bool second) {
+  return [progress, second](int p) {
+    if (progress && p < 100) progress(p / 2 + (second ? 50 : 0));
+  };
+}
+
+// Reads `frames` frames of `clip` from `from`, starting over at its end when it is shorter.
+audio::SourceFn clipReader(const audio::SampleStore& clip, int64_t frames) {
+  auto pos = std::make_shared<int64_t>(0);
+  const audio::SampleStore* c = &clip;
+  return [c, pos, frames](float* out, int64_t maxFrames) -> int64_t {
+    const int64_t want = std::min(maxFrames, frames - *pos), n = c->frames(), ch = c->channels();
+    int64_t got = 0;
+    while (got < want && n > 0) {
+      const int64_t at = (*pos + got) % n;
+      got += c->read(at, std::min(want - got, n - at), out + got * ch);
+    }
+    *pos += got;
+    return got;
+  };
+}
+
+float mixed(float held, float loaded, float heldGain, float loadedGain) {
+  return std::clamp(held * heldGain + loaded * loadedGain, -1.0f, 1.0f);
+}
+
+}  // namespace
+
+int ActiveSoundEditor::LoadSound(const QString& path) {
+  if (busy()) return fail(ErrBusy);
+  int rc = audio::Ok;
+  std::shared_ptr<audio::Decoder> decoder(audio::Decoder::open(path, &rc));
+  if (!decoder) return fail(fromAudioError(rc != audio::Ok ? rc : audio::FileCorrupt));
+  return load(std::move(decoder), QFileInfo(path).absoluteFilePath());
+}
+
+int ActiveSoundEditor::LoadFromMemory(const void* bytes, int64_t length) {
+  if (busy()) return fail(ErrBusy);
+  if (!bytes || length <= 0) return fail(ErrInvalidArgument);
+  // The bytes go to a private file that lives as long as the load.
+  auto file = std::make_shared<QTemporaryFile>(QDir(scratchFolder()).filePath(QStringLiteral(".memory-XXXXXX")));
+  if (!file->open() || file->write(static_cast<const char*>(bytes), length) != length || !file->flush())
+    return fail(ErrWriteFailed);
+  int rc = audio::Ok;
+  std::shared_ptr<audio::Decoder> decoder(audio::Decoder::open(file->fileName(), &rc));
+  if (!decoder) return fail(fromAudioError(rc != audio::Ok ? rc : audio::FileCorrupt));
+  return load(std::move(decoder), QString(), file);
+}
+
+int ActiveSoundEditor::load(std::shared_ptr<audio::Decoder> decoder, const QString& path,
+                            std::shared_ptr<void> keepAlive) {
+  const LoadTarget target = target_;
+  const bool fresh = target.mode == LoadNew || !hasSound();
+  auto made = std::make_shared<std::unique_ptr<audio::SampleStore>>();
+  if (fresh) *made = newStore();
+  Job job = [this, decoder, target, fresh, made, keepAlive](const audio::ProgressFn& progress) {
+    FrameLimit limited(*decoder, kMaxFrames);
+    if (fresh) return fromAudioError((*made)->load(limited, progress));
+    audio::SampleStore& held = store();
+    audio::SampleStore clip(held.sampleRate(), held.channels(), held.workFolder());
+    ConvertedSource source = ConvertedSource::fromDecoder(limited, held.sampleRate(), held.channels());
+    if (!source.ok()) return int(ErrInvalidArgument);
+    int rc = clip.replace(0, 0, source.asSource(), audio::kAllChannels, source.expectedFrames(), half(progress, false));
+    if (rc != audio::Ok) return fromAudioError(rc);
+    return applyClip(clip, target, half(progress, true));
+  };
+  const audio::StreamInfo sourceInfo = decoder->info();
+  return runOperation(OpKind::Load, 0, std::move(job), [this, made, fresh, path, sourceInfo](int rc) {
+    if (rc != ErrNone) return;
+    if (fresh) {
+      store_ = std::move(*made);
+      info_.path = path;
+      info_.source = sourceInfo;
+    }
+    refreshDescription();
+    soundChanged();
+  });
+}
+
+int ActiveSoundEditor::applyClip(audio::SampleStore& clip, const LoadTarget& target,
+                                 const audio::ProgressFn& progress) {
+  audio::SampleStore& held = store();
+  const int64_t total = held.frames(), n = clip.frames();
+  int rc = audio::Ok;
+  switch (target.mode) {
+    case LoadAppend:
+    case LoadInsert: {
+      if (total + n > kMaxFrames) return ErrTooLong;
+      const int64_t at = target.mode == LoadAppend ? total : std::clamp<int64_t>(target.insertAt, 0, total);
+      rc = held.replace(at, 0, clipReader(clip, n), audio::kAllChannels, n, progress);
+      break;
+    }
+    case LoadOverwrite: {
+      const FrameRange r = clampRange(target.overwriteBegin, target.overwriteEnd, total);
+      const int64_t m = std::min(r.length(), n);
+      rc = held.replace(r.begin, m, clipReader(clip, m), audio::kAllChannels, m, progress);
+      break;
+    }
+    case LoadMix: return mixClip(clip, target, progress);
+    default: return ErrInvalidArgument;
+  }
+  return fromAudioError(rc);
+}
+
+int ActiveSoundEditor::mixClip(audio::SampleStore& clip, const LoadTarget& target, const audio::ProgressFn& progress) {
+  audio::SampleStore& held = store();
+  const FrameRange r = clampRange(target.mixBegin, target.mixEnd, held.frames());
+  const int64_t length = target.loop ? r.length() : std::min(r.length(), clip.frames());
+  if (length <= 0 || clip.frames() == 0) return ErrNone;
+  const float heldGain = target.heldPercent / 100.0f, loadedGain = target.loadedPercent / 100.0f;
+  const int ch = held.channels();
+  audio::SourceFn loaded = clipReader(clip, length);
+  std::vector<float> heldPart;
+  int64_t pos = 0;
+  return fromAudioError(held.replace(
+      r.begin, length,
+      [&](float* out, int64_t maxFrames) -> int64_t {
+        const int64_t got = loaded(out, maxFrames);
+        if (got <= 0) return got;
+        heldPart.resize(size_t(got * ch));
+        held.read(r.begin + pos, got, heldPart.data());
+        for (int64_t i = 0; i < got * ch; ++i) out[i] = mixed(heldPart[i], out[i], heldGain, loadedGain);
+        pos += got;
+        return got;
+      },
+      audio::kAllChannels, length, progress));
+}
