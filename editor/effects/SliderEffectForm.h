@@ -6,11 +6,13 @@
 // leaves the editor with no selection; Command3 does the same but keeps the window and the
 // selection.
 #include "editor/effects/EffectDialogForm.h"
-#include "editor/effects/NCTSliderA2.h"
+#include "platform/ui/NCTSliderA2.h"
 
 #include <memory>
 
 namespace editor {
+
+using platform::ui::NCTSliderA2;
 
 struct SliderRow {
   QString caption;

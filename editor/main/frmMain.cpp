@@ -5,6 +5,7 @@
 #include "editor/main/Guarded.h"
 #include "editor/main/PresetsCopy.h"
 #include "editor/main/StartupOptions.h"
+#include "shared/UnloadAll.h"
 #include "editor/main/WorkFolder.h"
 #include "editor/tools/joiner/frmJoiner.h"
 #include "editor/tools/joiner/frmJoiner2.h"
@@ -454,10 +455,7 @@ void frmMainForm::writeSettingsFiles() {
 void frmMainForm::unloadallforms() {
   if (closingAll_) return;
   closingAll_ = true;
-  for (Form* f : Forms()) {
-    if (f == this && unloadingSelf_) continue;
-    guarded([&] { f->Unload(); });
-  }
+  unloadAllForms(unloadingSelf_ ? this : nullptr);
   ended_ = true;
   if (endProgram) endProgram();
 }

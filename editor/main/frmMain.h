@@ -4,7 +4,7 @@
 // Start-up and shut-down run the steps of the window's life cycle in their order; the open roads
 // are decided by OpenRoad, which calls back here one step at a time.
 #include "components/player/Amp3dj.h"
-#include "editor/main/AudioEditorHost.h"
+#include "components/editor/AudioEditorHost.h"
 #include "editor/main/AudioRecord.h"
 #include "editor/main/OpenRoad.h"
 #include "editor/main/SettingsFiles.h"

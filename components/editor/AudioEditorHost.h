@@ -1,12 +1,10 @@
 #pragma once
-// `AudioEditor1` on the main window: the editor control (the document, cursor, selection, open
-// and save) placed on the form with its waveform view. The control object lives as long as the
+// The editor control (the document, cursor, selection, open and save) placed on a form with its
+// waveform view: `AudioEditor1` of the editor, one per deck of the overdub program. The control object lives as long as the
 // form object; the view exists while the form is loaded and shows the control's document.
 #include "components/editor/AudioEditor2.h"
 #include "components/editor/view/WaveformView.h"
 #include "platform/ui/Control.h"
-
-namespace quorvel {
 
 class AudioEditorHost : public platform::ui::Control {
 public:
@@ -37,4 +35,3 @@ private:
   AudioEditor2 editor_;
 };
 
-}  // namespace quorvel

@@ -1,8 +1,8 @@
-#include "editor/effects/NCTSliderA2.h"
+#include "platform/ui/NCTSliderA2.h"
 
 #include <QSlider>
 
-namespace editor {
+namespace platform::ui {
 
 void NCTSliderA2::onCreated() {
   Slider::onCreated();
@@ -11,4 +11,4 @@ void NCTSliderA2::onCreated() {
   QObject::connect(s, &QSlider::valueChanged, context(), [this](int value) { ValueChanging(value); });
 }
 
-}  // namespace editor
+}  // namespace platform::ui

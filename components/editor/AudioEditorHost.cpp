@@ -1,8 +1,7 @@
-#include "editor/main/AudioEditorHost.h"
+#include "components/editor/AudioEditorHost.h"
 
 #include <QVBoxLayout>
 
-namespace quorvel {
 
 WaveformView* AudioEditorHost::view() {
   widget();
@@ -40,4 +39,3 @@ void AudioEditorHost::sync() {
   if (WaveformView* v = editor_.view()) v->refresh();
 }
 
-}  // namespace quorvel

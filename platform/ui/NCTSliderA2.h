@@ -1,20 +1,21 @@
 #pragma once
-// The design slider of the editor's effect windows: a horizontal slider whose ValueChanging
+// The design slider of the effect windows: a horizontal slider whose ValueChanging
 // event follows every change of its value, by the user (while dragging too) or by code, so that
 // a value label tied to it always shows the value, also after a saved setting was loaded.
 // Min, Max and Value as the standard slider (a value outside Min..Max is held at the nearer end).
 #include "platform/ui/CommonControls.h"
+#include "platform/ui/Event.h"
 
-namespace editor {
+namespace platform::ui {
 
-class NCTSliderA2 : public platform::ui::Slider {
+class NCTSliderA2 : public Slider {
 public:
   using Slider::Slider;
   // The argument of the original event (the new value) is passed along; the dialogs read Value().
-  platform::ui::Event<int> ValueChanging;
+  Event<int> ValueChanging;
 
 protected:
   void onCreated() override;
 };
 
-}  // namespace editor
+}  // namespace platform::ui
