@@ -50,6 +50,8 @@ public:
 
   int32_t LoadSound(int16_t Player, const QString& Path);
   int32_t PlaySound(int16_t Player);
+  // A range whose To is not after From (the cursor behind a selection's end) plays from From to
+  // the end of the sound; a To past the end stops at the end.
   int32_t PlaySoundRange(int16_t Player, int32_t From, int32_t To);
   // Loops: -1 (or 0) until stopped, n > 0 plays the range n times.
   int32_t PlaySoundRangeLoop(int16_t Player, int32_t From, int32_t To, int32_t Loops);
