@@ -1,6 +1,7 @@
 #pragma once
 // Test signals with known numbers, and measurements of what came out.
 // Samples are float in [-1, 1], interleaved.
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -45,5 +46,8 @@ Sound readWav(const QString& path);
 bool encodeWithFfmpeg(const Sound& s, const QString& outPath, const QStringList& extraArgs = {});
 // Decodes any file with ffmpeg into float samples at its own rate and channels.
 Sound decodeWithFfmpeg(const QString& path);
+// What ffprobe says of the first audio stream and the container: codec_name, sample_rate,
+// channels, bit_rate (of the stream), format_name. Empty when ffprobe is missing or fails.
+QMap<QString, QString> probe(const QString& path);
 
 }  // namespace suite::test

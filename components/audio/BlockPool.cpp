@@ -130,14 +130,18 @@ Block::~Block() {
 
 // ---------------------------------------------------------------------------------------------
 
-BlockWriter::BlockWriter(std::shared_ptr<BlockPool> pool, int channels)
-    : pool_(std::move(pool)), channels_(channels), buffer_(size_t(SampleStore::kBlockFrames) * channels) {}
+BlockWriter::BlockWriter(std::shared_ptr<BlockPool> pool, int channels, SampleWidth width)
+    : pool_(std::move(pool)), channels_(channels), width_(width) {
+  if (width_ == SampleWidth::Float32) floats_.resize(size_t(SampleStore::kBlockFrames) * channels);
+  else buffer_.resize(size_t(SampleStore::kBlockFrames) * channels);
+}
 
 int BlockWriter::append(const float* interleaved, int64_t frames) {
   if (!pool_) return WriteFailed;
   while (frames > 0) {
     int64_t n = std::min(frames, SampleStore::kBlockFrames - filled_);
-    toPcm16(interleaved, buffer_.data() + filled_ * channels_, n * channels_);
+    if (width_ == SampleWidth::Float32) std::copy_n(interleaved, n * channels_, floats_.data() + filled_ * channels_);
+    else toPcm16(interleaved, buffer_.data() + filled_ * channels_, n * channels_);
     filled_ += n;
     interleaved += n * channels_;
     frames -= n;
@@ -151,7 +155,8 @@ int BlockWriter::appendPcm16(const int16_t* interleaved, int64_t frames) {
   if (!pool_) return WriteFailed;
   while (frames > 0) {
     int64_t n = std::min(frames, SampleStore::kBlockFrames - filled_);
-    std::copy_n(interleaved, n * channels_, buffer_.data() + filled_ * channels_);
+    if (width_ == SampleWidth::Float32) fromPcm16(interleaved, floats_.data() + filled_ * channels_, n * channels_);
+    else std::copy_n(interleaved, n * channels_, buffer_.data() + filled_ * channels_);
     filled_ += n;
     interleaved += n * channels_;
     frames -= n;
@@ -163,7 +168,7 @@ int BlockWriter::appendPcm16(const int16_t* interleaved, int64_t frames) {
 
 int BlockWriter::appendFromFile(int fd, int64_t offset, const int16_t* mapped, int64_t frames) {
   if (!pool_) return WriteFailed;
-  if (filled_ > 0) return appendPcm16(mapped, frames);
+  if (filled_ > 0 || width_ != SampleWidth::Pcm16) return appendPcm16(mapped, frames);
   auto block = std::make_shared<Block>();
   block->frames = frames;
   block->channels = channels_;
@@ -180,9 +185,15 @@ int BlockWriter::flush() {
   auto block = std::make_shared<Block>();
   block->frames = filled_;
   block->channels = channels_;
+  block->sampleBytes = width_ == SampleWidth::Float32 ? 4 : 2;
   block->offset = pool_->allocate(block->bytes());
   block->pool = pool_;
-  if (!pool_->write(block->offset, buffer_.data(), block->bytes())) return WriteFailed;
+  const void* data = block->isFloat() ? static_cast<const void*>(floats_.data()) : buffer_.data();
+  if (!pool_->write(block->offset, data, block->bytes())) return WriteFailed;
+  if (block->isFloat()) {
+    buffer_.resize(size_t(filled_) * channels_);
+    toPcm16(floats_.data(), buffer_.data(), filled_ * channels_);
+  }
   summarizePcm16(buffer_.data(), filled_, channels_, block->summary);
   slices_.push_back(Slice{block, 0, filled_});
   filled_ = 0;
@@ -215,20 +226,24 @@ void forEachRun(const std::vector<Slice>& slices, int channels, int64_t start, i
   }
 }
 
-int64_t readSlicesPcm(const std::vector<Slice>& slices, int channels, int64_t start, int64_t frames,
-                      int16_t* out) {
+bool allPcm16(const std::vector<Slice>& slices) {
+  return std::all_of(slices.begin(), slices.end(), [](const Slice& s) { return !s.block->isFloat(); });
+}
+
+namespace {
+
+// Calls fn(block, first frame in the block, frames, frames done before) for each piece of
+// [start, start + frames) as it lies in the blocks; returns the frames covered.
+template <class Fn>
+int64_t forEachPiece(const std::vector<Slice>& slices, int64_t start, int64_t frames, Fn fn) {
   int64_t pos = 0, done = 0;
   start = std::max<int64_t>(start, 0);
   for (const Slice& s : slices) {
     if (done >= frames) break;
-    int64_t sliceEnd = pos + s.frames;
-    int64_t at = start + done;
+    const int64_t sliceEnd = pos + s.frames, at = start + done;
     if (at < sliceEnd) {
-      int64_t inSlice = at - pos;
-      int64_t n = std::min(frames - done, s.frames - inSlice);
-      const Block& b = *s.block;
-      b.pool->read(b.offset + (s.offset + inSlice) * channels * int64_t(sizeof(int16_t)), out + done * channels,
-                   size_t(n) * channels * sizeof(int16_t));
+      const int64_t inSlice = at - pos, n = std::min(frames - done, s.frames - inSlice);
+      fn(*s.block, s.offset + inSlice, n, done);
       done += n;
     }
     pos = sliceEnd;
@@ -236,18 +251,39 @@ int64_t readSlicesPcm(const std::vector<Slice>& slices, int channels, int64_t st
   return done;
 }
 
+int64_t byteOffset(const Block& b, int64_t frame, int channels) { return b.offset + frame * channels * b.sampleBytes; }
+
+}  // namespace
+
+int64_t readSlicesPcm(const std::vector<Slice>& slices, int channels, int64_t start, int64_t frames,
+                      int16_t* out) {
+  std::vector<float> floats;
+  return forEachPiece(slices, start, frames, [&](const Block& b, int64_t first, int64_t n, int64_t done) {
+    int16_t* to = out + done * channels;
+    const size_t count = size_t(n) * channels;
+    if (!b.isFloat()) {
+      b.pool->read(byteOffset(b, first, channels), to, count * sizeof(int16_t));
+      return;
+    }
+    floats.resize(count);
+    b.pool->read(byteOffset(b, first, channels), floats.data(), count * sizeof(float));
+    toPcm16(floats.data(), to, int64_t(count));
+  });
+}
+
 int64_t readSlices(const std::vector<Slice>& slices, int channels, int64_t start, int64_t frames, float* out) {
   std::vector<int16_t> pcm;
-  int64_t done = 0;
-  while (done < frames) {
-    int64_t n = std::min<int64_t>(frames - done, SampleStore::kBlockFrames);
-    pcm.resize(size_t(n) * channels);
-    int64_t got = readSlicesPcm(slices, channels, start + done, n, pcm.data());
-    fromPcm16(pcm.data(), out + done * channels, got * channels);
-    done += got;
-    if (got < n) break;
-  }
-  return done;
+  return forEachPiece(slices, start, frames, [&](const Block& b, int64_t first, int64_t n, int64_t done) {
+    float* to = out + done * channels;
+    const size_t count = size_t(n) * channels;
+    if (b.isFloat()) {
+      b.pool->read(byteOffset(b, first, channels), to, count * sizeof(float));
+      return;
+    }
+    pcm.resize(count);
+    b.pool->read(byteOffset(b, first, channels), pcm.data(), count * sizeof(int16_t));
+    fromPcm16(pcm.data(), to, int64_t(count));
+  });
 }
 
 std::vector<Slice> spliceSlices(const std::vector<Slice>& slices, int64_t start, int64_t frames,

@@ -1,6 +1,6 @@
 #pragma once
-// The storage under SampleStore: immutable 16-bit blocks in one unlinked pool file, slices of
-// them, and the helpers that read, splice and summarise lists of slices.
+// The storage under SampleStore: immutable blocks of 16-bit or float samples in one unlinked
+// pool file, slices of them, and the helpers that read, splice and summarise lists of slices.
 #include "components/audio/SampleStore.h"
 
 #include <QString>
@@ -43,9 +43,11 @@ struct Block {
   int64_t offset = 0;
   int64_t frames = 0;
   int channels = 0;
-  // Per summary entry (SampleStore::kSummaryFrames frames) and channel: min, max.
+  int sampleBytes = 2;  // 2 = 16-bit PCM, 4 = float
+  // Per summary entry (SampleStore::kSummaryFrames frames) and channel: min, max (16-bit scale).
   std::vector<int16_t> summary;
-  size_t bytes() const { return size_t(frames) * channels * sizeof(int16_t); }
+  size_t bytes() const { return size_t(frames) * channels * sampleBytes; }
+  bool isFloat() const { return sampleBytes == 4; }
   ~Block();
 };
 
@@ -58,11 +60,11 @@ struct Slice {
 // Turns a stream of float frames into full blocks in a pool.
 class BlockWriter {
 public:
-  BlockWriter(std::shared_ptr<BlockPool> pool, int channels);
+  BlockWriter(std::shared_ptr<BlockPool> pool, int channels, SampleWidth width = SampleWidth::Pcm16);
   int append(const float* interleaved, int64_t frames);
   int appendPcm16(const int16_t* interleaved, int64_t frames);
   // Whole blocks straight from a file of 16-bit PCM (copied in the kernel); `mapped` shows the
-  // same bytes for the summaries. Only when nothing is buffered.
+  // same bytes for the summaries. Float writers convert instead.
   int appendFromFile(int fd, int64_t offset, const int16_t* mapped, int64_t frames);
   // Flushes the last partial block and hands over the slices written; 0 or an Error.
   int finish(std::vector<Slice>& out);
@@ -71,11 +73,15 @@ private:
   int flush();
   std::shared_ptr<BlockPool> pool_;
   int channels_;
+  SampleWidth width_;
   std::vector<int16_t> buffer_;
+  std::vector<float> floats_;
   int64_t filled_ = 0;
   std::vector<Slice> slices_;
 };
 
+// True when every block of the list holds 16-bit samples (forEachRun's runs are then PCM).
+bool allPcm16(const std::vector<Slice>& slices);
 // Calls fn(fd, byteOffset, frames) for each run of [start, start + frames) as it lies in the pools.
 void forEachRun(const std::vector<Slice>& slices, int channels, int64_t start, int64_t frames,
                 const std::function<bool(int fd, int64_t offset, int64_t frames)>& fn);

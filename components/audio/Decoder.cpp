@@ -325,36 +325,46 @@ private:
   bool eof_ = false;
 };
 
-// Headerless Dialogic VOX ADPCM (mono, 4 bits per sample) through libsndfile.
-class VoxDecoder final : public Decoder {
+// Headerless samples through libsndfile, from a file or from memory (virtual I/O).
+class RawDecoder final : public Decoder {
 public:
-  ~VoxDecoder() override {
+  ~RawDecoder() override {
     if (file_) sf_close(file_);
   }
 
-  int open(const QString& path, int rate) {
-    if (rate <= 0 || rate > kMaxRate) return BadArgument;
-    if (int p = fileProblem(path)) return p;
+  int open(const QString& path, const QByteArray* bytes, int format, bool bigEndian, int rate, int channels) {
+    if (format < 0 || format >= RawFormatCount || rate <= 0 || rate > kMaxRate || channels < 1 || channels > 2 ||
+        (format == RawVox && channels != 1))
+      return BadArgument;
     SF_INFO sfinfo{};
     sfinfo.samplerate = rate;
-    sfinfo.channels = 1;
-    sfinfo.format = SF_FORMAT_RAW | SF_FORMAT_VOX_ADPCM;
-    file_ = sf_open(QFile::encodeName(path).constData(), SFM_READ, &sfinfo);
+    sfinfo.channels = channels;
+    sfinfo.format = SF_FORMAT_RAW | subFormat(format) | (bigEndian ? SF_ENDIAN_BIG : SF_ENDIAN_LITTLE);
+    if (bytes) {
+      if (bytes->isEmpty()) return FileCorrupt;
+      memory_ = *bytes;
+      file_ = sf_open_virtual(&io_, SFM_READ, &sfinfo, this);
+    } else {
+      if (int p = fileProblem(path)) return p;
+      file_ = sf_open(QFile::encodeName(path).constData(), SFM_READ, &sfinfo);
+    }
     if (!file_) return FileUnreadable;
+    if (sfinfo.frames <= 0) return FileCorrupt;
+    vox_ = format == RawVox;
     info_.sampleRate = rate;
-    info_.channels = 1;
+    info_.channels = channels;
     info_.frames = sfinfo.frames;
-    info_.codec = QStringLiteral("adpcm_vox");
-    info_.container = QStringLiteral("vox");
-    info_.bitsPerSample = 4;
-    info_.bitRate = int64_t(rate) * 4;
+    info_.codec = QString::fromLatin1(codecName(format, bigEndian));
+    info_.container = QStringLiteral("raw");
+    info_.bitsPerSample = bitsOf(format);
+    info_.bitRate = int64_t(rate) * channels * info_.bitsPerSample;
     return Ok;
   }
 
   const StreamInfo& info() const override { return info_; }
-  // The codec may hand back an odd count rounded up to a pair; only pairs are asked for.
+  // VOX: the codec may hand back an odd count rounded up to a pair; only pairs are asked for.
   int64_t read(float* out, int64_t frames) override {
-    if (frames >= 2) return sf_readf_float(file_, out, frames / 2 * 2);
+    if (!vox_ || frames >= 2) return sf_readf_float(file_, out, vox_ ? frames / 2 * 2 : frames);
     if (frames <= 0) return 0;
     float pair[2] = {0, 0};
     int64_t n = sf_readf_float(file_, pair, 1);
@@ -367,8 +377,50 @@ public:
   }
 
 private:
+  static int subFormat(int format) {
+    static const int formats[] = {SF_FORMAT_PCM_U8, SF_FORMAT_PCM_S8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24,
+                                  SF_FORMAT_PCM_32, SF_FORMAT_FLOAT,  SF_FORMAT_ULAW,   SF_FORMAT_ALAW,
+                                  SF_FORMAT_VOX_ADPCM};
+    return formats[format];
+  }
+  static int bitsOf(int format) {
+    static const int bits[] = {8, 8, 16, 24, 32, 32, 8, 8, 4};
+    return bits[format];
+  }
+  static const char* codecName(int format, bool bigEndian) {
+    static const char* little[] = {"pcm_u8",    "pcm_s8",    "pcm_s16le", "pcm_s24le", "pcm_s32le",
+                                   "pcm_f32le", "pcm_mulaw", "pcm_alaw",  "adpcm_vox"};
+    static const char* big[] = {"pcm_u8",    "pcm_s8",    "pcm_s16be", "pcm_s24be", "pcm_s32be",
+                                "pcm_f32be", "pcm_mulaw", "pcm_alaw",  "adpcm_vox"};
+    return bigEndian ? big[format] : little[format];
+  }
+
+  // libsndfile's virtual I/O over memory_.
+  static RawDecoder* self(void* user) { return static_cast<RawDecoder*>(user); }
+  static sf_count_t length(void* user) { return self(user)->memory_.size(); }
+  static sf_count_t seekTo(sf_count_t offset, int whence, void* user) {
+    RawDecoder* d = self(user);
+    const sf_count_t base = whence == SEEK_CUR ? d->position_ : whence == SEEK_END ? d->memory_.size() : 0;
+    d->position_ = std::clamp<sf_count_t>(base + offset, 0, d->memory_.size());
+    return d->position_;
+  }
+  static sf_count_t readBytes(void* out, sf_count_t count, void* user) {
+    RawDecoder* d = self(user);
+    const sf_count_t n = std::clamp<sf_count_t>(d->memory_.size() - d->position_, 0, count);
+    std::memcpy(out, d->memory_.constData() + d->position_, size_t(n));
+    d->position_ += n;
+    return n;
+  }
+  static sf_count_t writeBytes(const void*, sf_count_t, void*) { return 0; }
+  static sf_count_t tell(void* user) { return self(user)->position_; }
+
+  SF_VIRTUAL_IO io_{&RawDecoder::length, &RawDecoder::seekTo, &RawDecoder::readBytes, &RawDecoder::writeBytes,
+                    &RawDecoder::tell};
+  QByteArray memory_;
+  sf_count_t position_ = 0;
   SNDFILE* file_ = nullptr;
   StreamInfo info_;
+  bool vox_ = false;
 };
 
 }  // namespace
@@ -387,8 +439,22 @@ std::unique_ptr<Decoder> Decoder::open(const QString& path, int* error) {
 }
 
 std::unique_ptr<Decoder> Decoder::openVox(const QString& path, int sampleRate, int* error) {
-  auto d = std::make_unique<VoxDecoder>();
-  int rc = d->open(path, sampleRate);
+  return openRaw(path, RawVox, false, sampleRate, 1, error);
+}
+
+std::unique_ptr<Decoder> Decoder::openRaw(const QString& path, int format, bool bigEndian, int sampleRate,
+                                          int channels, int* error) {
+  auto d = std::make_unique<RawDecoder>();
+  int rc = d->open(path, nullptr, format, bigEndian, sampleRate, channels);
+  setError(error, rc);
+  if (rc != Ok) return nullptr;
+  return d;
+}
+
+std::unique_ptr<Decoder> Decoder::openRawMemory(const QByteArray& bytes, int format, bool bigEndian, int sampleRate,
+                                                int channels, int* error) {
+  auto d = std::make_unique<RawDecoder>();
+  int rc = d->open(QString(), &bytes, format, bigEndian, sampleRate, channels);
   setError(error, rc);
   if (rc != Ok) return nullptr;
   return d;

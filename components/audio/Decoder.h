@@ -1,6 +1,7 @@
 #pragma once
 // Streaming decoder of any audio file the suite opens, to interleaved float samples in [-1, 1]
 // at the file's own rate and channel count. One implementation serves every component.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,20 @@ enum Error : int {
   Unsupported = -13,
 };
 
+// Sample formats of headerless files, in the order the raw-format lists show them.
+enum RawFormat : int {
+  RawPcmU8 = 0,
+  RawPcmS8 = 1,
+  RawPcm16 = 2,
+  RawPcm24 = 3,
+  RawPcm32 = 4,
+  RawFloat = 5,
+  RawMuLaw = 6,
+  RawALaw = 7,
+  RawVox = 8,
+  RawFormatCount = 9,
+};
+
 struct StreamInfo {
   int sampleRate = 0;
   int channels = 0;
@@ -38,6 +53,13 @@ public:
   static std::unique_ptr<Decoder> open(const QString& path, int* error = nullptr);
   // Raw headerless formats need their parameters (e.g. Dialogic VOX ADPCM at a given rate).
   static std::unique_ptr<Decoder> openVox(const QString& path, int sampleRate, int* error = nullptr);
+  // Headerless samples of a RawFormat (libsndfile), from a file or from bytes held in memory.
+  // A trailing partial frame is dropped. BadArgument for a format outside the list, a rate
+  // outside 1..1000000, channels outside 1..2, or VOX with two channels.
+  static std::unique_ptr<Decoder> openRaw(const QString& path, int format, bool bigEndian, int sampleRate,
+                                          int channels, int* error = nullptr);
+  static std::unique_ptr<Decoder> openRawMemory(const QByteArray& bytes, int format, bool bigEndian, int sampleRate,
+                                                int channels, int* error = nullptr);
 
   virtual const StreamInfo& info() const = 0;
   // Reads up to `frames` frames; returns the number read, 0 at the end, a negative Error on failure.

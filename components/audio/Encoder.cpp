@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern "C" {
@@ -101,6 +102,53 @@ private:
   std::vector<float> pending_;
 };
 
+// WAV of 24 or 32 bits or float, AIFF and AU, through libsndfile.
+class SndfileSink final : public Sink {
+public:
+  ~SndfileSink() override {
+    if (file_) sf_close(file_);
+  }
+  int open(const QString& path, const EncodeSettings& s) {
+    SF_INFO info{};
+    info.samplerate = s.sampleRate;
+    info.channels = s.channels;
+    info.format = containerOf(s.kind) | sampleFormatOf(s);
+    if (!sf_format_check(&info)) return BadArgument;
+    file_ = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file_) return WriteFailed;
+    sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);  // full scale clips, never wraps
+    return Ok;
+  }
+  int write(const float* in, int64_t frames) override {
+    return sf_writef_float(file_, in, frames) == frames ? Ok : WriteFailed;
+  }
+  int finish() override {
+    sf_write_sync(file_);
+    int rc = sf_close(file_);
+    file_ = nullptr;
+    return rc == 0 ? Ok : WriteFailed;
+  }
+
+private:
+  static int containerOf(FileKind kind) {
+    switch (kind) {
+      case FileKind::Aiff: return SF_FORMAT_AIFF;
+      case FileKind::Au: return SF_FORMAT_AU;
+      default: return SF_FORMAT_WAV;
+    }
+  }
+  static int sampleFormatOf(const EncodeSettings& s) {
+    if (s.floatSamples) return SF_FORMAT_FLOAT;
+    switch (s.bits) {
+      case 8: return s.kind == FileKind::Wav ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_S8;
+      case 24: return SF_FORMAT_PCM_24;
+      case 32: return SF_FORMAT_PCM_32;
+      default: return SF_FORMAT_PCM_16;
+    }
+  }
+  SNDFILE* file_ = nullptr;
+};
+
 struct CodecChoice {
   const char* encoder;
   const char* muxer;
@@ -112,6 +160,7 @@ CodecChoice codecFor(FileKind kind) {
     case FileKind::Mp2: return {"mp2", "mp2"};
     case FileKind::Ogg: return {"libvorbis", "ogg"};
     case FileKind::Wma: return {"wmav2", "asf"};
+    case FileKind::M4a: return {"aac", "mp4"};
     default: return {nullptr, nullptr};
   }
 }
@@ -170,6 +219,11 @@ private:
     av_channel_layout_default(&codec_->ch_layout, s.channels);
     codec_->sample_fmt = enc->sample_fmts ? enc->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
     codec_->bit_rate = int64_t(s.bitRateKbps) * 1000;
+    if (s.quality >= 0) {  // variable bit rate by quality
+      codec_->flags |= AV_CODEC_FLAG_QSCALE;
+      codec_->global_quality = FF_QP2LAMBDA * s.quality;
+      codec_->bit_rate = 0;
+    }
     if (s.minBitRateKbps > 0) codec_->rc_min_rate = int64_t(s.minBitRateKbps) * 1000;
     if (s.maxBitRateKbps > 0) codec_->rc_max_rate = int64_t(s.maxBitRateKbps) * 1000;
     codec_->time_base = AVRational{1, s.sampleRate};
@@ -256,6 +310,7 @@ constexpr int kMpegRates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44
 constexpr int kMp2Rates[] = {16000, 22050, 24000, 32000, 44100, 48000};
 constexpr int kMpeg1Kbps[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
 constexpr int kMpeg2Kbps[] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+constexpr int kMpeg25Kbps[] = {8, 16, 24, 32, 40, 48, 56, 64};
 constexpr int kMp2Mpeg1Kbps[] = {32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384};
 
 template <size_t N>
@@ -264,21 +319,38 @@ int nearest(const int (&table)[N], int v) {
                            [v](int a, int b) { return std::abs(a - v) < std::abs(b - v); });
 }
 
+int nearestOf(const std::vector<int>& list, int v) {
+  return *std::min_element(list.begin(), list.end(), [v](int a, int b) { return std::abs(a - v) < std::abs(b - v); });
+}
+
+bool carries(const std::vector<int>& list, int kbps) { return std::find(list.begin(), list.end(), kbps) != list.end(); }
+
 int resolveSettings(EncodeSettings& s, int srcRate, int srcChannels) {
   if (s.sampleRate <= 0) s.sampleRate = srcRate;
   if (s.channels <= 0) s.channels = srcChannels;
   if (s.sampleRate <= 0 || s.sampleRate > 384000 || s.channels <= 0 || s.channels > 8) return BadArgument;
   switch (s.kind) {
     case FileKind::Wav:
-      return s.bits == 8 || s.bits == 16 ? Ok : BadArgument;
+    case FileKind::Aiff:
+    case FileKind::Au:
+      if (s.floatSamples) s.bits = 32;
+      return s.bits == 8 || s.bits == 16 || s.bits == 24 || s.bits == 32 ? Ok : BadArgument;
+    case FileKind::M4a:
+      if (s.bitRateKbps <= 0) s.bitRateKbps = 128;
+      return Ok;
     case FileKind::Vox:
       s.channels = 1;
       return Ok;
     case FileKind::Mp3:
     case FileKind::Mp2:
       s.channels = std::min(s.channels, 2);
-      s.sampleRate = legalMpegRate(s.kind, s.sampleRate);
-      s.bitRateKbps = legalMpegBitRate(s.kind, s.sampleRate, s.bitRateKbps);
+      if (s.quality < 0) {
+        const MpegChoice m = legalMpeg(s.kind, s.sampleRate, s.bitRateKbps, s.mpegPolicy);
+        s.sampleRate = m.rate;
+        s.bitRateKbps = m.kbps;
+      } else {
+        s.sampleRate = legalMpegRate(s.kind, s.sampleRate);
+      }
       return Ok;
     case FileKind::Ogg:
       s.channels = std::min(s.channels, 8);
@@ -295,6 +367,12 @@ int resolveSettings(EncodeSettings& s, int srcRate, int srcChannels) {
 }
 
 std::unique_ptr<Sink> openSink(const QString& path, const EncodeSettings& s, int* error) {
+  if ((s.kind == FileKind::Wav && (s.bits > 16 || s.floatSamples)) || s.kind == FileKind::Aiff ||
+      s.kind == FileKind::Au) {
+    auto sink = std::make_unique<SndfileSink>();
+    *error = sink->open(path, s);
+    return sink;
+  }
   if (s.kind == FileKind::Wav) {
     auto sink = std::make_unique<WavSink>(s.channels, s.bits);
     *error = sink->open(path, s.sampleRate);
@@ -365,14 +443,32 @@ std::optional<WmaProfile> wmaProfile(int number) {
   }
 }
 
-int legalMpegRate(FileKind kind, int rate) {
-  return kind == FileKind::Mp2 ? nearest(kMp2Rates, rate) : nearest(kMpegRates, rate);
+std::vector<int> mpegBitRates(FileKind kind, int rate) {
+  const bool legal = kind == FileKind::Mp2 ? std::find(std::begin(kMp2Rates), std::end(kMp2Rates), rate) != std::end(kMp2Rates)
+                                           : std::find(std::begin(kMpegRates), std::end(kMpegRates), rate) != std::end(kMpegRates);
+  if (!legal) return {};
+  if (rate >= 32000) {
+    if (kind == FileKind::Mp2) return {std::begin(kMp2Mpeg1Kbps), std::end(kMp2Mpeg1Kbps)};
+    return {std::begin(kMpeg1Kbps), std::end(kMpeg1Kbps)};
+  }
+  if (rate >= 16000) return {std::begin(kMpeg2Kbps), std::end(kMpeg2Kbps)};
+  return {std::begin(kMpeg25Kbps), std::end(kMpeg25Kbps)};
 }
 
+MpegChoice legalMpeg(FileKind kind, int rate, int kbps, MpegPolicy policy) {
+  rate = kind == FileKind::Mp2 ? nearest(kMp2Rates, rate) : nearest(kMpegRates, rate);
+  if (policy == MpegPolicy::MoveSampleRate && !carries(mpegBitRates(kind, rate), kbps)) {
+    // The same family: the rate, twice it and four times it (11025, 22050, 44100).
+    for (int r = rate; r <= 48000; r *= 2)
+      if (carries(mpegBitRates(kind, r), kbps)) return {r, kbps};
+  }
+  return {rate, nearestOf(mpegBitRates(kind, rate), kbps)};
+}
+
+int legalMpegRate(FileKind kind, int rate) { return legalMpeg(kind, rate, 128, MpegPolicy::MoveBitRate).rate; }
+
 int legalMpegBitRate(FileKind kind, int rate, int kbps) {
-  const bool mpeg1 = rate >= 32000;
-  if (kind == FileKind::Mp2 && mpeg1) return nearest(kMp2Mpeg1Kbps, kbps);
-  return mpeg1 ? nearest(kMpeg1Kbps, kbps) : nearest(kMpeg2Kbps, kbps);
+  return legalMpeg(kind, rate, kbps, MpegPolicy::MoveBitRate).kbps;
 }
 
 int writeAtomically(const QString& target, const std::function<int(const QString& temporary)>& write) {
@@ -384,6 +480,9 @@ int writeAtomically(const QString& target, const std::function<int(const QString
   if (rc == Ok) {
     int fd = ::open(tempName.constData(), O_RDONLY | O_CLOEXEC);
     rc = fd >= 0 && ::fsync(fd) == 0 ? Ok : WriteFailed;
+    // A replaced file keeps its permissions.
+    struct stat old {};
+    if (rc == Ok && ::stat(QFile::encodeName(target).constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
     if (fd >= 0) ::close(fd);
   }
   if (rc == Ok && std::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0) rc = WriteFailed;

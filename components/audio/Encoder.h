@@ -1,28 +1,38 @@
 #pragma once
-// Writes sound files: WAV (8-bit unsigned, 16-bit), VOX ADPCM (libsndfile), MP3, MP2, OGG Vorbis
-// and WMA (FFmpeg). Every file is written under a temporary name in the target folder and
+// Writes sound files: WAV (8-bit unsigned, 16-bit; 24-bit, 32-bit and float through libsndfile),
+// AIFF and AU (libsndfile), VOX ADPCM (libsndfile), MP3, MP2, OGG Vorbis, WMA and AAC in MP4
+// (FFmpeg). Every file is written under a temporary name in the target folder and
 // renamed over the target only when complete, so a failed write leaves the old file as it was.
 #include "components/audio/SampleStore.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace audio {
 
-enum class FileKind { Unknown, Wav, Mp3, Mp2, Ogg, Wma, Vox };
+enum class FileKind { Unknown, Wav, Mp3, Mp2, Ogg, Wma, Vox, Aiff, Au, M4a };
+// How an MP3/MP2 target settles a bit rate its rate cannot carry (legalMpeg below).
+enum class MpegPolicy { MoveBitRate, MoveSampleRate };
 
-// By the path's extension, in any case ("x.MP3" is MP3).
+// By the path's extension, in any case ("x.MP3" is MP3); the editor's kinds only (WAV, MP3, MP2,
+// OGG, WMA, VOX).
 FileKind kindOfPath(const QString& path);
 
 struct EncodeSettings {
   FileKind kind = FileKind::Wav;
   int sampleRate = 0;  // 0 = the source's
   int channels = 0;    // 0 = the source's
-  int bits = 16;       // WAV: 8 (unsigned) or 16
+  int bits = 16;       // WAV, AIFF, AU: 8 (unsigned in WAV), 16, 24, 32
+  bool floatSamples = false;  // WAV, AIFF, AU: 32-bit float (bits is then 32)
   int bitRateKbps = 128;
+  // MP3: LAME's variable bit rate level 0 (best) .. 9 instead of bitRateKbps; OGG: the Vorbis
+  // quality 0..10 instead of bitRateKbps. -1 = by bit rate.
+  int quality = -1;
   int minBitRateKbps = 0;  // OGG managed bit rate limits; 0 = none
   int maxBitRateKbps = 0;
+  MpegPolicy mpegPolicy = MpegPolicy::MoveBitRate;
 };
 
 struct WmaProfile {
@@ -33,8 +43,20 @@ struct WmaProfile {
 // Our table of the profile numbers the programs pass (17-24 and 44).
 std::optional<WmaProfile> wmaProfile(int number);
 
-// MPEG audio takes only some rates and, per rate, some bit rates. An MP3/MP2 target at any
-// other rate is written at the nearest rate it takes, and at the nearest bit rate of that rate.
+// MPEG audio takes only some rates and, per rate, some bit rates: MPEG-1 (32, 44.1, 48 kHz)
+// 32-320 kbit/s, MPEG-2 (16, 22.05, 24 kHz) 8-160, MPEG-2.5 (8, 11.025, 12 kHz) 8-64. A target at
+// any other rate is written at the nearest rate MPEG takes. A bit rate that rate cannot carry is
+// then settled by the policy: MoveBitRate keeps the rate and takes the nearest bit rate it
+// carries (the editor); MoveSampleRate keeps the bit rate and moves to the lowest rate of the same
+// family (x1, x2, x4) that carries it, e.g. 128 kbit/s at 11025 Hz -> 22050 Hz (the sound editor's
+// exports); a bit rate no rate of the family carries falls back to MoveBitRate.
+struct MpegChoice {
+  int rate;
+  int kbps;
+};
+MpegChoice legalMpeg(FileKind kind, int rate, int kbps, MpegPolicy policy);
+// The bit rates (kbit/s, ascending) MPEG audio carries at a legal rate; empty for other rates.
+std::vector<int> mpegBitRates(FileKind kind, int rate);
 int legalMpegRate(FileKind kind, int rate);
 int legalMpegBitRate(FileKind kind, int rate, int kbps);
 

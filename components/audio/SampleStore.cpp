@@ -58,6 +58,7 @@ struct SampleStore::Impl {
   size_t current = 0;
   uint64_t revision = 0;
   bool busy = false;
+  SampleWidth width = SampleWidth::Pcm16;
 
   const Version& doc() const { return history[current]; }
 
@@ -111,6 +112,8 @@ void SampleStore::setWorkFolder(const QString& folder) {
 }
 
 QString SampleStore::workFolder() const { return d_->folder; }
+void SampleStore::setSampleWidth(SampleWidth width) { d_->width = width; }
+SampleWidth SampleStore::sampleWidth() const { return d_->width; }
 int SampleStore::sampleRate() const { return d_->doc().rate; }
 int SampleStore::channels() const { return d_->doc().channels; }
 int64_t SampleStore::frames() const { return d_->doc().frames; }
@@ -189,8 +192,8 @@ int SampleStore::load(Decoder& decoder, const ProgressFn& progress) {
   if (info.channels < 1 || info.channels > kMaxChannels || info.sampleRate <= 0) return Unsupported;
   QString plainPath;
   int64_t plainOffset = 0, plainFrames = 0;
-  if (decoder.plainPcm16(&plainPath, &plainOffset, &plainFrames)) {
-    BlockWriter writer(d_->writablePool(), info.channels);
+  if (d_->width == SampleWidth::Pcm16 && decoder.plainPcm16(&plainPath, &plainOffset, &plainFrames)) {
+    BlockWriter writer(d_->writablePool(), info.channels, d_->width);
     int64_t done = 0;
     if (int e = readPlainPcm16(plainPath, plainOffset, plainFrames, info.channels, writer, progress, &done)) return e;
     Version v;
@@ -202,7 +205,7 @@ int SampleStore::load(Decoder& decoder, const ProgressFn& progress) {
     if (progress) progress(100);
     return Ok;
   }
-  BlockWriter writer(d_->writablePool(), info.channels);
+  BlockWriter writer(d_->writablePool(), info.channels, d_->width);
   Reporter report(progress, info.frames);
   std::vector<float> buf(size_t(kBlockFrames) * info.channels);
   int64_t done = 0;
@@ -275,7 +278,7 @@ int SampleStore::replace(int64_t start, int64_t frames, const SourceFn& source, 
   const bool partial = (mask & all) != all;
   if ((mask & all) == 0) return Ok;  // nothing may change
 
-  BlockWriter writer(d_->writablePool(), ch);
+  BlockWriter writer(d_->writablePool(), ch, d_->width);
   Reporter report(progress, expectedFrames >= 0 ? expectedFrames : frames);
   std::vector<float> buf(size_t(kBlockFrames) * ch), old;
   int64_t made = 0;
@@ -333,7 +336,7 @@ int SampleStore::replaceAll(int sampleRate, int channels, const SourceFn& source
   if (sampleRate <= 0 || channels < 1 || channels > kMaxChannels) return BadArgument;
   BusyGuard guard(d_->busy);
   if (guard.refused()) return Busy;
-  BlockWriter writer(d_->writablePool(), channels);
+  BlockWriter writer(d_->writablePool(), channels, d_->width);
   Reporter report(progress, expectedFrames);
   std::vector<float> buf(size_t(kBlockFrames) * channels);
   int64_t made = 0;
@@ -358,6 +361,23 @@ int SampleStore::replaceAll(int sampleRate, int channels, const SourceFn& source
 
 int64_t SampleStore::poolBytes() const { return d_->pool ? d_->pool->fileBytes() : 0; }
 
+// Float blocks: read, rounded to 16 bits, written.
+static int writeRounded(WavWriter& out, const Version& v, int64_t start, int64_t frames, Reporter& report,
+                        bool durable) {
+  std::vector<int16_t> pcm;
+  for (int64_t done = 0; done < frames;) {
+    const int64_t n = std::min<int64_t>(frames - done, SampleStore::kBlockFrames);
+    pcm.resize(size_t(n) * v.channels);
+    readSlicesPcm(v.slices, v.channels, start + done, n, pcm.data());
+    if (!out.write(pcm.data(), pcm.size() * sizeof(int16_t))) return WriteFailed;
+    done += n;
+    report.at(done);
+  }
+  if (!out.close(durable)) return WriteFailed;
+  report.finish();
+  return Ok;
+}
+
 int SampleStore::writeWav16(const QString& path, int64_t start, int64_t frames, const ProgressFn& progress,
                             bool durable) const {
   const Version& v = d_->doc();
@@ -366,6 +386,7 @@ int SampleStore::writeWav16(const QString& path, int64_t start, int64_t frames, 
   WavWriter out;
   if (!out.open(path, v.rate, v.channels, 16)) return WriteFailed;
   Reporter report(progress, frames);
+  if (!allPcm16(v.slices)) return writeRounded(out, v, start, frames, report, durable);
   // Straight from the pool files: the samples are already what a 16-bit WAV holds.
   const int64_t frameBytes = int64_t(v.channels) * int64_t(sizeof(int16_t));
   int64_t done = 0;

@@ -2,7 +2,7 @@
 // The document behind an editor: the sound in fixed-size blocks on disk, each with a small
 // min/max summary for drawing, and an undo history that shares unchanged blocks.
 //
-// Storage: samples are kept as 16-bit PCM (every format we write is 16-bit or less) in one pool
+// Storage: samples are kept as 16-bit PCM (the default) or as float (setSampleWidth) in one pool
 // file in the work folder. The pool is unlinked as soon as it is opened, so nothing a program
 // does to the folder's files (purging "*.wav" or "*.tmp", renaming the work file) can touch the
 // document. Blocks are immutable and shared: a document version is a list of slices of blocks.
@@ -42,6 +42,10 @@ namespace audio {
 
 using ProgressFn = std::function<void(int percent)>;
 
+// How the store keeps samples: 16-bit PCM (the editor: every format it writes is 16-bit or less)
+// or 32-bit float (the sound editor, which exports 24-bit, 32-bit and float).
+enum class SampleWidth { Pcm16, Float32 };
+
 // Channel mask: bit c set = channel c (0 = left) takes the edit.
 using ChannelMask = uint32_t;
 constexpr ChannelMask kAllChannels = 0xffffffffu;
@@ -78,6 +82,10 @@ public:
   ~SampleStore();
   SampleStore(const SampleStore&) = delete;
   SampleStore& operator=(const SampleStore&) = delete;
+
+  // The width of the blocks written from now on (reset() or load() before use; default Pcm16).
+  void setSampleWidth(SampleWidth width);
+  SampleWidth sampleWidth() const;
 
   // Folder for the pool of later documents; the current one stays where it is.
   void setWorkFolder(const QString& folder);
@@ -128,7 +136,8 @@ public:
   uint64_t revision() const;
 
   // --- files ---
-  // Writes the range as a 16-bit PCM WAV to `path` (directly; callers pick a temporary name).
+  // Writes the range as a 16-bit PCM WAV to `path` (directly; callers pick a temporary name);
+  // 16-bit blocks go straight from the pool, float ones are rounded.
   // `durable` flushes it to disk before returning.
   int writeWav16(const QString& path, int64_t start, int64_t frames, const ProgressFn& progress = {},
                  bool durable = true) const;

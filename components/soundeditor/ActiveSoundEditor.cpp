@@ -19,7 +19,8 @@ struct ActiveSoundEditor::Running {
   std::thread worker;
 };
 
-ActiveSoundEditor::ActiveSoundEditor(QObject* parent) : QObject(parent), store_(newStore()) {}
+ActiveSoundEditor::ActiveSoundEditor(QObject* parent)
+    : QObject(parent), store_(newStore()), formats_(std::make_unique<audio::EncodeFormats>()) {}
 
 ActiveSoundEditor::~ActiveSoundEditor() {
   // The worker uses the store: it must end before the members go.

@@ -30,6 +30,7 @@
 // Objects that extend the control (tags, effects, analyser, playback) live in files of their
 // own and reach the sound through store(), busy(), runOperation() and onSoundChanged().
 #include "components/audio/Decoder.h"
+#include "components/audio/EncodeFormats.h"
 #include "components/audio/SampleStore.h"
 #include "components/soundeditor/SoundEditorErrors.h"
 #include "platform/ui/Event.h"
@@ -92,6 +93,12 @@ public:
   int LoadSound(const QString& path);
   // The bytes are copied before the call returns; the pointer is never kept.
   int LoadFromMemory(const void* bytes, int64_t length);
+  // Headerless samples: `mode` is a RAW encode mode (audio::RawFormat: 0 PCM 8-bit unsigned,
+  // 1 8-bit signed, 2 16-bit, 3 24-bit, 4 32-bit, 5 32-bit float, 6 mu-law, 7 A-law, 8 VOX ADPCM),
+  // `bigEndian` non-zero for big-endian samples, channels 1 or 2. Load modes, events and codes as
+  // LoadSound; a trailing partial frame is dropped.
+  int LoadRawFile(const QString& path, int mode, int bigEndian, int rate, int channels);
+  int LoadRawFromMemory(const void* bytes, int64_t length, int mode, int bigEndian, int rate, int channels);
   // Stays until set again. ErrInvalidArgument outside 0..4 (the mode is then unchanged).
   int SetLoadMode(int mode);
   int LoadModeValue() const { return target_.mode; }
@@ -117,6 +124,15 @@ public:
   // Removes every passage where all channels stay below `threshold` (16-bit scale, 1..32767) for
   // at least `minMilliseconds`.
   int RemoveSilence(int32_t begin, int32_t end, int threshold, int32_t minMilliseconds);
+
+  // --- formats and export ---
+  // The encoder catalogue: the kind and settings of the next export (and conversion).
+  audio::EncodeFormats& EncodeFormats() { return *formats_; }
+  // Writes the range (end -1 or past the end = to the end) at this rate and channel count
+  // (stereo to mono averages, mono to stereo duplicates) in the current kind, through a
+  // temporary file renamed over `path` only when complete. The held sound never changes; the
+  // third argument is reserved. Events ExportStart, ExportPerc, ExportDone.
+  int ExportToFile(int rate, int channels, int reserved, int32_t begin, int32_t end, const QString& path);
 
   // --- information ---
   // Frames per channel; 0 = no sound.
@@ -202,6 +218,7 @@ public:
 private:
   struct Running;
   int load(std::shared_ptr<audio::Decoder> decoder, const QString& path, std::shared_ptr<void> keepAlive = {});
+  int loadOpened(std::unique_ptr<audio::Decoder> decoder, int rc, const QString& path);
   int mixClip(audio::SampleStore& clip, const LoadTarget& target, const audio::ProgressFn& progress);
   int runEdit(int op, std::function<int(const audio::ProgressFn&)> job);
   void refreshDescription();
@@ -209,6 +226,7 @@ private:
   void finishAsync(int result);
 
   std::unique_ptr<audio::SampleStore> store_;
+  std::unique_ptr<audio::EncodeFormats> formats_;
   SoundDescription info_;
   platform::ui::Form* host_ = nullptr;
   bool synchronous_ = false;

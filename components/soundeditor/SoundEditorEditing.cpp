@@ -47,11 +47,17 @@ audio::SourceFn rangeReader(const audio::SampleStore& store, FrameRange r) {
   };
 }
 
-// The range as a WAV file of 16-bit samples.
+// The range as a WAV file: 16-bit samples from a 16-bit sound, float ones otherwise.
 QByteArray wavOfRange(const audio::SampleStore& store, FrameRange r) {
   const int ch = store.channels();
   std::vector<float> samples(size_t(r.length() * ch));
   store.read(r.begin, r.length(), samples.data());
+  if (store.sampleWidth() == audio::SampleWidth::Float32) {
+    const uint64_t bytes = samples.size() * sizeof(float);
+    QByteArray image = audio::wavHeader(store.sampleRate(), ch, 32, bytes, true);
+    image.append(reinterpret_cast<const char*>(samples.data()), qsizetype(bytes));
+    return image;
+  }
   std::vector<int16_t> pcm(samples.size());
   audio::toPcm16(samples.data(), pcm.data(), int64_t(samples.size()));
   const uint64_t bytes = pcm.size() * sizeof(int16_t);
@@ -90,10 +96,12 @@ int ActiveSoundEditor::PasteFromClipboard() {
   const LoadTarget target = target_;
   const bool fresh = target.mode == LoadNew || !hasSound();
   auto made = std::make_shared<std::unique_ptr<audio::SampleStore>>(newStore());
+  (*made)->setSampleWidth(audio::SampleWidth::Float32);
   Job job = [this, wav, target, fresh, made](const audio::ProgressFn& progress) -> int {
     audio::SampleStore& into = fresh ? **made : store();
     const int rate = fresh ? wav->sampleRate : into.sampleRate(), ch = fresh ? wav->channels : into.channels();
     audio::SampleStore clip(rate, ch, into.workFolder());
+    clip.setSampleWidth(into.sampleWidth());
     ConvertedSource source(samplesReader(wav->samples, wav->channels), wav->sampleRate, wav->channels, wav->frames(),
                            rate, ch);
     if (!source.ok()) return ErrInvalidArgument;
@@ -109,7 +117,7 @@ int ActiveSoundEditor::PasteFromClipboard() {
       store_ = std::move(*made);
       info_.path.clear();
       info_.source = audio::StreamInfo{store_->sampleRate(), store_->channels(), store_->frames(),
-                                       QStringLiteral("pcm_s16le"), QStringLiteral("wav"), 16, 0};
+                                       QStringLiteral("pcm_f32le"), QStringLiteral("wav"), 32, 0};
     }
     refreshDescription();
     soundChanged();

@@ -62,14 +62,43 @@ float mixed(float held, float loaded, float heldGain, float loadedGain) {
   return std::clamp(held * heldGain + loaded * loadedGain, -1.0f, 1.0f);
 }
 
+// 16-bit integer sources are held as they are; everything else (24-bit, 32-bit, float and
+// compressed sources) as float, so that exports of more than 16 bits lose nothing.
+audio::SampleWidth widthFor(const audio::StreamInfo& info) {
+  const bool pcm = info.codec.startsWith("pcm_") && !info.codec.startsWith("pcm_f");
+  return pcm && info.bitsPerSample > 0 && info.bitsPerSample <= 16 ? audio::SampleWidth::Pcm16
+                                                                     : audio::SampleWidth::Float32;
+}
+
 }  // namespace
+
+int ActiveSoundEditor::loadOpened(std::unique_ptr<audio::Decoder> decoder, int rc, const QString& path) {
+  if (!decoder) return fail(fromAudioError(rc != audio::Ok ? rc : audio::FileCorrupt));
+  return load(std::move(decoder), path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath());
+}
 
 int ActiveSoundEditor::LoadSound(const QString& path) {
   if (busy()) return fail(ErrBusy);
   int rc = audio::Ok;
-  std::shared_ptr<audio::Decoder> decoder(audio::Decoder::open(path, &rc));
-  if (!decoder) return fail(fromAudioError(rc != audio::Ok ? rc : audio::FileCorrupt));
-  return load(std::move(decoder), QFileInfo(path).absoluteFilePath());
+  auto decoder = audio::Decoder::open(path, &rc);
+  return loadOpened(std::move(decoder), rc, path);
+}
+
+int ActiveSoundEditor::LoadRawFile(const QString& path, int mode, int bigEndian, int rate, int channels) {
+  if (busy()) return fail(ErrBusy);
+  int rc = audio::Ok;
+  auto decoder = audio::Decoder::openRaw(path, mode, bigEndian != 0, rate, channels, &rc);
+  return loadOpened(std::move(decoder), rc, path);
+}
+
+int ActiveSoundEditor::LoadRawFromMemory(const void* bytes, int64_t length, int mode, int bigEndian, int rate,
+                                         int channels) {
+  if (busy()) return fail(ErrBusy);
+  if (!bytes || length <= 0) return fail(ErrInvalidArgument);
+  int rc = audio::Ok;
+  const QByteArray copy(static_cast<const char*>(bytes), qsizetype(length));
+  auto decoder = audio::Decoder::openRawMemory(copy, mode, bigEndian != 0, rate, channels, &rc);
+  return loadOpened(std::move(decoder), rc, QString());
 }
 
 int ActiveSoundEditor::LoadFromMemory(const void* bytes, int64_t length) {
@@ -81,7 +110,7 @@ int ActiveSoundEditor::LoadFromMemory(const void* bytes, int64_t length) {
     return fail(ErrWriteFailed);
   int rc = audio::Ok;
   std::shared_ptr<audio::Decoder> decoder(audio::Decoder::open(file->fileName(), &rc));
-  if (!decoder) return fail(fromAudioError(rc != audio::Ok ? rc : audio::FileCorrupt));
+  if (!decoder) return loadOpened(nullptr, rc, QString());
   return load(std::move(decoder), QString(), file);
 }
 
@@ -89,13 +118,14 @@ int ActiveSoundEditor::load(std::shared_ptr<audio::Decoder> decoder, const QStri
                             std::shared_ptr<void> keepAlive) {
   const LoadTarget target = target_;
   const bool fresh = target.mode == LoadNew || !hasSound();
-  auto made = std::make_shared<std::unique_ptr<audio::SampleStore>>();
-  if (fresh) *made = newStore();
+  auto made = std::make_shared<std::unique_ptr<audio::SampleStore>>(newStore());
+  if (fresh) (*made)->setSampleWidth(widthFor(decoder->info()));
   Job job = [this, decoder, target, fresh, made, keepAlive](const audio::ProgressFn& progress) {
     FrameLimit limited(*decoder, kMaxFrames);
     if (fresh) return fromAudioError((*made)->load(limited, progress));
     audio::SampleStore& held = store();
     audio::SampleStore clip(held.sampleRate(), held.channels(), held.workFolder());
+    clip.setSampleWidth(held.sampleWidth());
     ConvertedSource source = ConvertedSource::fromDecoder(limited, held.sampleRate(), held.channels());
     if (!source.ok()) return int(ErrInvalidArgument);
     int rc = clip.replace(0, 0, source.asSource(), audio::kAllChannels, source.expectedFrames(), half(progress, false));

@@ -233,4 +233,33 @@ TEST_F(SampleStoreTest, PeaksFollowTheSamples) {
   EXPECT_EQ(p[9].max, 0.f);
 }
 
+TEST_F(SampleStoreTest, FloatWidthKeepsEverySampleExactlyThroughEditsAndUndo) {
+  SampleStore st(44100, 2, work);
+  st.setSampleWidth(audio::SampleWidth::Float32);
+  // Values between 16-bit steps, and one past full scale.
+  Sound s = numbered(SampleStore::kBlockFrames + 777, 2);
+  for (size_t i = 0; i < s.samples.size(); ++i) s.samples[i] += float(i % 7) * 1e-6f;
+  s.samples[4] = 1.25f;
+  load(st, s);
+  EXPECT_EQ(all(st), s.samples);
+  const std::vector<float> middle(s.samples.begin() + 2000, s.samples.begin() + 2200);
+  ASSERT_EQ(st.remove(100, 1000), audio::Ok);
+  ASSERT_EQ(st.insert(0, middle.data(), 100), audio::Ok);
+  ASSERT_TRUE(st.undo());
+  ASSERT_TRUE(st.undo());
+  EXPECT_EQ(all(st), s.samples);
+
+  // The summaries and the 16-bit WAV copy see the samples rounded, clipped at full scale.
+  std::vector<audio::Peak> p;
+  st.peaks(0, 2560, 0, 1, p);
+  EXPECT_NEAR(p[0].max, 32767.0f / 32768, kPcmStep);
+  ASSERT_EQ(st.writeWav16(tempPath("f.wav"), 0, st.frames()), audio::Ok);
+  const Sound back = readWav(tempPath("f.wav"));
+  expectSame(back.samples, [&] {
+    std::vector<float> v = s.samples;
+    v[4] = 32767.0f / 32768;
+    return v;
+  }());
+}
+
 }  // namespace
