@@ -223,7 +223,7 @@ Sound decodeWithFfmpeg(const QString& path) {
   return readWav(wav);
 }
 
-QMap<QString, QString> probe(const QString& path) {
+QMap<QString, QString> probeAudio(const QString& path) {
   QString out;
   if (!haveTool("ffprobe") ||
       runTool({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",

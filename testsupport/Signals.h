@@ -48,6 +48,6 @@ bool encodeWithFfmpeg(const Sound& s, const QString& outPath, const QStringList&
 Sound decodeWithFfmpeg(const QString& path);
 // What ffprobe says of the first audio stream and the container: codec_name, sample_rate,
 // channels, bit_rate (of the stream), format_name. Empty when ffprobe is missing or fails.
-QMap<QString, QString> probe(const QString& path);
+QMap<QString, QString> probeAudio(const QString& path);
 
 }  // namespace suite::test

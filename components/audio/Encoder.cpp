@@ -490,19 +490,25 @@ int writeAtomically(const QString& target, const std::function<int(const QString
   return rc;
 }
 
-int encodeFile(const QString& target, const EncodeSettings& settings, int srcRate, int srcChannels, int64_t frames,
-               const SourceFn& source, const ProgressFn& progress) {
+int encodeTo(const QString& path, const EncodeSettings& settings, int srcRate, int srcChannels, int64_t frames,
+             const SourceFn& source, const ProgressFn& progress) {
   EncodeSettings s = settings;
   if (int e = resolveSettings(s, srcRate, srcChannels)) return e;
   FormatConverter conv(srcRate, srcChannels, s.sampleRate, s.channels);
   if (!conv.ok()) return BadArgument;
+  int e = Ok;
+  std::unique_ptr<Sink> sink = openSink(path, s, &e);
+  if (e == Ok) e = pump(*sink, conv, srcChannels, s.channels, frames, source, progress);
+  if (e == Ok) e = sink->finish();
+  return e;
+}
 
+int encodeFile(const QString& target, const EncodeSettings& settings, int srcRate, int srcChannels, int64_t frames,
+               const SourceFn& source, const ProgressFn& progress) {
+  EncodeSettings s = settings;
+  if (int e = resolveSettings(s, srcRate, srcChannels)) return e;
   int rc = writeAtomically(target, [&](const QString& temp) {
-    int e = Ok;
-    std::unique_ptr<Sink> sink = openSink(temp, s, &e);
-    if (e == Ok) e = pump(*sink, conv, srcChannels, s.channels, frames, source, progress);
-    if (e == Ok) e = sink->finish();
-    return e;
+    return encodeTo(temp, settings, srcRate, srcChannels, frames, source, progress);
   });
   if (rc != Ok) return rc;
   if (progress) progress(100);

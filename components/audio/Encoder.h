@@ -66,6 +66,11 @@ int legalMpegBitRate(FileKind kind, int rate, int kbps);
 int encodeFile(const QString& target, const EncodeSettings& settings, int srcRate, int srcChannels,
                int64_t frames, const SourceFn& source, const ProgressFn& progress = {});
 
+// As encodeFile, but straight into `path` (no temporary name, no rename): for callers that
+// finish the file (e.g. its tags) before they move it into place themselves.
+int encodeTo(const QString& path, const EncodeSettings& settings, int srcRate, int srcChannels, int64_t frames,
+             const SourceFn& source, const ProgressFn& progress = {});
+
 // Runs `write` on a temporary name in the target's folder (a name no purge of "*.wav" or "*.tmp"
 // matches), flushes it and renames it over `target` when `write` gave 0; removes it otherwise.
 int writeAtomically(const QString& target, const std::function<int(const QString& temporary)>& write);

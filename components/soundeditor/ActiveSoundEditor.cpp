@@ -3,6 +3,7 @@
 #include "components/soundeditor/ActiveSoundEditor.h"
 
 #include "components/player/TimeFormat.h"
+#include "components/soundeditor/SoundEditorConversionState.h"
 #include "components/soundeditor/SoundFormatCode.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -20,7 +21,10 @@ struct ActiveSoundEditor::Running {
 };
 
 ActiveSoundEditor::ActiveSoundEditor(QObject* parent)
-    : QObject(parent), store_(newStore()), formats_(std::make_unique<audio::EncodeFormats>()) {}
+    : QObject(parent),
+      store_(newStore()),
+      formats_(std::make_unique<audio::EncodeFormats>()),
+      conversion_(std::make_unique<Conversion>()) {}
 
 ActiveSoundEditor::~ActiveSoundEditor() {
   // The worker uses the store: it must end before the members go.

@@ -134,6 +134,34 @@ public:
   // third argument is reserved. Events ExportStart, ExportPerc, ExportDone.
   int ExportToFile(int rate, int channels, int reserved, int32_t begin, int32_t end, const QString& path);
 
+  // --- the conversion list (SoundConversion.h) ---
+  // Conversions read their own files: they run beside whatever the control holds, on a worker
+  // thread, with events queued to the caller's thread. In synchronous mode ConvertFile and
+  // BatchStart return when the run has ended and its events have been delivered.
+  void BatchAddFile(const QString& path);
+  // The folder's files whose ending we decode, by name, without subfolders or hidden files;
+  // a trailing "\" or "/" is ignored. The second argument is reserved (callers pass 1).
+  // ErrFileMissing for a missing folder (nothing added).
+  int BatchAddFolder(const QString& folder, int reserved);
+  // During ConvertFile the list reports its one file.
+  int BatchCount() const;
+  QString BatchItem(int index) const;  // "" outside the list
+  void BatchClear();
+  // Output folder ("" = beside each source) and whether to copy the common tag fields where the
+  // kind holds tags; the first two are reserved.
+  void SetConversionOutput(const QString& reserved1, const QString& reserved2, const QString& folder, int keepTags);
+  // Rate and channels of the outputs (0 = the source's); the kind's encode mode sets the width.
+  void SetConversionFormat(int rate, int channels, int bits);
+  void SetConversionProcessing(int normalise, float peakPercent, int removeDc);
+  // 0, ErrBusy while a conversion runs, ErrUnsupported for a kind that writes no file.
+  int ConvertFile(const QString& path);
+  int BatchStart();
+  // Ends the run between blocks; the file being written is dropped, the run reports done.
+  void StopConversion();
+  platform::ui::Event<int> ConversionStart;
+  platform::ui::Event<int, int> ConversionPerc;
+  platform::ui::Event<int, int> ConversionDone;  // files converted, files failed
+
   // --- information ---
   // Frames per channel; 0 = no sound.
   int32_t SoundLength() const;
@@ -217,6 +245,8 @@ public:
 
 private:
   struct Running;
+  struct Conversion;
+  int startConversion(const QStringList& files, bool single);
   int load(std::shared_ptr<audio::Decoder> decoder, const QString& path, std::shared_ptr<void> keepAlive = {});
   int loadOpened(std::unique_ptr<audio::Decoder> decoder, int rc, const QString& path);
   int mixClip(audio::SampleStore& clip, const LoadTarget& target, const audio::ProgressFn& progress);
@@ -235,5 +265,6 @@ private:
   int lastError_ = 0;
   bool busy_ = false;
   std::unique_ptr<Running> running_;
+  std::unique_ptr<Conversion> conversion_;
   std::vector<std::function<void()>> listeners_;
 };

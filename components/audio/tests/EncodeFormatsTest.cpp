@@ -73,7 +73,7 @@ TEST_F(EncodeFormatsTest, SampleWidthsOfWavAiffAndAuReachTheirCodecs) {
     formats.WAV.EncodeMode = formats.AIFF.EncodeMode = formats.AU.EncodeMode = c.mode;
     const QString path = tempPath(QString("k%1m%2%3").arg(c.kind).arg(c.mode).arg(EncodeFormats::extension(c.kind)));
     ASSERT_EQ(encode(formats, path), Ok);
-    EXPECT_EQ(probe(path).value("codec_name"), c.codec);
+    EXPECT_EQ(probeAudio(path).value("codec_name"), c.codec);
   }
   formats.FormatKind = KindAiff;
   formats.AIFF.EncodeMode = 1;  // no such mode
@@ -86,11 +86,11 @@ TEST_F(EncodeFormatsTest, VorbisAacAndWmaGoIntoTheirContainers) {
   formats.FormatKind = KindOgg;
   formats.OGG.Quality = 5;
   ASSERT_EQ(encode(formats, tempPath("q5.ogg")), Ok);
-  EXPECT_EQ(probe(tempPath("q5.ogg")).value("codec_name"), "vorbis");
+  EXPECT_EQ(probeAudio(tempPath("q5.ogg")).value("codec_name"), "vorbis");
 
   formats.FormatKind = KindAac;
   ASSERT_EQ(encode(formats, tempPath("a.m4a")), Ok);
-  const auto aac = probe(tempPath("a.m4a"));
+  const auto aac = probeAudio(tempPath("a.m4a"));
   EXPECT_EQ(aac.value("codec_name"), "aac");
   EXPECT_TRUE(aac.value("format_name").contains("mp4")) << aac.value("format_name").toStdString();
 
@@ -99,7 +99,7 @@ TEST_F(EncodeFormatsTest, VorbisAacAndWmaGoIntoTheirContainers) {
     formats.WMA.Bitrate = bitrate;
     const QString path = tempPath(QString("w%1.wma").arg(rate));
     ASSERT_EQ(encode(formats, path, rate, 2, 4.0), Ok);
-    const auto p = probe(path);
+    const auto p = probeAudio(path);
     EXPECT_EQ(p.value("codec_name"), "wmav2");
     EXPECT_EQ(p.value("format_name"), "asf");
     EXPECT_EQ(p.value("sample_rate").toInt(), rate);
@@ -124,7 +124,7 @@ TEST_F(EncodeFormatsTest, Mp3ConstantBitRatesAtEveryExportRateAreInEveryFrame) {
       formats.MP3.CBRBitrate = bitrate;
       const QString path = tempPath(QString("m%1-%2.mp3").arg(rate).arg(bitrate));
       ASSERT_EQ(encode(formats, path, rate, 2, 0.3), Ok);
-      EXPECT_EQ(probe(path).value("sample_rate").toInt(), rate);
+      EXPECT_EQ(probeAudio(path).value("sample_rate").toInt(), rate);
       const std::vector<int> frames = frameBitRates(fileBytes(path));
       ASSERT_GT(frames.size(), 5u);
       EXPECT_EQ(std::count(frames.begin(), frames.end(), bitrate / 1000), int64_t(frames.size()));
@@ -133,7 +133,7 @@ TEST_F(EncodeFormatsTest, Mp3ConstantBitRatesAtEveryExportRateAreInEveryFrame) {
   // A bit rate 11025 Hz cannot carry moves the output to 22050 Hz.
   formats.MP3.CBRBitrate = 128000;
   ASSERT_EQ(encode(formats, tempPath("moved.mp3"), 11025), Ok);
-  EXPECT_EQ(probe(tempPath("moved.mp3")).value("sample_rate"), "22050");
+  EXPECT_EQ(probeAudio(tempPath("moved.mp3")).value("sample_rate"), "22050");
   EXPECT_EQ(frameBitRates(fileBytes(tempPath("moved.mp3"))).back(), 128);
 }
 

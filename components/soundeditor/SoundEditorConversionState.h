@@ -1,0 +1,23 @@
+#pragma once
+// The state of the control's conversion list (private to the control's files).
+#include "components/soundeditor/ActiveSoundEditor.h"
+#include "components/soundeditor/SoundConversion.h"
+
+#include <QStringList>
+#include <atomic>
+#include <thread>
+
+struct ActiveSoundEditor::Conversion {
+  QStringList list;
+  soundeditor::ConversionSettings settings;
+  std::thread worker;
+  std::atomic<bool> stop{false};
+  bool running = false;
+  bool single = false;  // ConvertFile: the list reports one file
+  QString singleFile;
+  ~Conversion() {
+    stop = true;
+    if (worker.joinable()) worker.join();
+  }
+};
+

@@ -1,0 +1,159 @@
+#include "components/soundeditor/ActiveSoundEditor.h"
+
+#include "testsupport/Signals.h"
+#include "testsupport/TestEnvironment.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+using namespace suite::test;
+using namespace soundeditor;
+
+namespace {
+
+QByteArray sha256(const QString& path) { return QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha256); }
+
+QString tagOf(const QString& path, const QString& key) {
+  QString out;
+  runTool({"ffprobe", "-v", "error", "-show_entries", "format_tags=" + key, "-of", "default=nw=1:nk=1", path}, &out);
+  return out.trimmed();
+}
+
+class ConversionTest : public SuiteTest {
+protected:
+  void SetUp() override {
+    SuiteTest::SetUp();
+    ed.SetSynchronousMode(1);
+    ed.ConversionStart = [this](int i) { trace << QString("start %1 of %2").arg(i).arg(ed.BatchCount()); };
+    ed.ConversionDone = [this](int ok, int failed) { trace << QString("done %1 %2").arg(ok).arg(failed); };
+  }
+  QStringList sources(int n, const QString& folder = "in") {
+    QStringList out;
+    for (int i = 0; i < n; ++i) {
+      out << tempPath(QString("%1/s%2.wav").arg(folder).arg(i));
+      EXPECT_TRUE(writeWav(out.last(), stereoTones(440 + 110 * i, 660, 0.5, 44100)));
+    }
+    return out;
+  }
+  QString folder(const QString& name) {
+    QDir().mkpath(tempPath(name));
+    return tempPath(name);
+  }
+  QStringList filesIn(const QString& folder) const {
+    return QDir(tempPath(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  }
+  ActiveSoundEditor ed;
+  QStringList trace;
+};
+
+TEST_F(ConversionTest, ThreeFilesToEveryKindGetTheirNamesAndCodecs) {
+  if (!haveTool("ffprobe")) GTEST_SKIP() << "ffprobe missing";
+  const QStringList in = sources(3);
+  struct Kind {
+    int kind;
+    const char* ext;
+    const char* codec;
+  };
+  for (const Kind& k : {Kind{audio::KindWav, "wav", "pcm_s16le"}, Kind{audio::KindMp3, "mp3", "mp3"},
+                        Kind{audio::KindWma, "wma", "wmav2"}, Kind{audio::KindOgg, "ogg", "vorbis"},
+                        Kind{audio::KindAac, "m4a", "aac"}, Kind{audio::KindAiff, "aif", "pcm_s16be"},
+                        Kind{audio::KindAu, "au", "pcm_s16be"}}) {
+    SCOPED_TRACE(k.ext);
+    const QString out = folder(QString("out-%1").arg(k.ext));
+    ed.EncodeFormats().FormatKind = k.kind;
+    ed.SetConversionOutput("", "", out, 0);
+    ed.SetConversionFormat(44100, 2, 16);
+    ed.BatchClear();
+    for (const QString& p : in) ed.BatchAddFile(p);
+    trace.clear();
+    ASSERT_EQ(ed.BatchStart(), 0);
+    EXPECT_EQ(trace.last(), "done 3 0");
+    EXPECT_EQ(filesIn(QString("out-%1").arg(k.ext)),
+              QStringList({QString("s0.%1").arg(k.ext), QString("s1.%1").arg(k.ext), QString("s2.%1").arg(k.ext)}));
+    EXPECT_EQ(probeAudio(out + "/s1." + k.ext).value("codec_name"), k.codec);
+  }
+}
+
+TEST_F(ConversionTest, NormaliseKeepTagsAndFailuresOfARun) {
+  if (!haveTool("ffprobe")) GTEST_SKIP() << "ffprobe missing";
+  const QString quiet = tempPath("in/quiet.wav");
+  ASSERT_TRUE(writeWav(quiet, sine(440, 1.0, 44100, 1, 0.25)));
+  const QString tagged = tempPath("in/tagged.mp3");
+  ASSERT_TRUE(encodeWithFfmpeg(sine(440, 1.0), tagged, {"-metadata", "title=Night Train", "-metadata", "artist=Ärne"}));
+  const QString text = writeFile(tempPath("in/text.mp3"), "not a sound at all, only words in a file\n");
+
+  ed.EncodeFormats().FormatKind = audio::KindWav;
+  ed.SetConversionOutput("", "", folder("out"), 1);
+  ed.SetConversionFormat(0, 0, 16);
+  ed.SetConversionProcessing(1, 98.0f, 1);
+  ed.BatchAddFile(quiet);
+  ed.BatchAddFile(text);
+  ed.BatchAddFile(tagged);
+  ASSERT_EQ(ed.BatchStart(), 0);
+  EXPECT_EQ(trace, QStringList({"start 0 of 3", "start 1 of 3", "start 2 of 3", "done 2 1"}));
+  EXPECT_NEAR(toDb(peak(readWav(tempPath("out/quiet.wav")).samples)), -0.18, 0.02);
+
+  ed.EncodeFormats().FormatKind = audio::KindMp3;
+  ed.EncodeFormats().MP3.EncodeMode = 0;
+  ed.SetConversionProcessing(0, 98.0f, 0);
+  trace.clear();
+  ASSERT_EQ(ed.ConvertFile(tagged), 0);
+  EXPECT_EQ(trace, QStringList({"start 0 of 1", "done 1 0"}));
+  EXPECT_EQ(tagOf(tempPath("out/tagged.mp3"), "title"), "Night Train");
+  EXPECT_EQ(tagOf(tempPath("out/tagged.mp3"), "artist"), QString::fromUtf8("Ärne"));
+}
+
+TEST_F(ConversionTest, SameKindBesideTheSourcesTakesFreeNamesAndLeavesTheSources) {
+  const QStringList in = sources(2);
+  writeFile(tempPath("in/s1 (2).wav"), "someone else's file");
+  QList<QByteArray> before;
+  for (const QString& p : in) before << sha256(p);
+  ed.EncodeFormats().FormatKind = audio::KindWav;
+  ed.SetConversionOutput("", "", "", 0);
+  for (const QString& p : in) ed.BatchAddFile(p);
+  ASSERT_EQ(ed.BatchStart(), 0);
+  EXPECT_EQ(trace.last(), "done 2 0");
+  EXPECT_EQ(filesIn("in"), QStringList({"s0 (2).wav", "s0.wav", "s1 (2).wav", "s1 (3).wav", "s1.wav"}));
+  EXPECT_EQ(sha256(in[0]), before[0]);
+  EXPECT_EQ(sha256(in[1]), before[1]);
+  EXPECT_EQ(fileBytes(tempPath("in/s1 (2).wav")), "someone else's file");
+}
+
+TEST_F(ConversionTest, AStopInTheSecondFileLeavesNoPartialFile) {
+  const QStringList in = sources(3);
+  ed.EncodeFormats().FormatKind = audio::KindOgg;
+  ed.SetConversionOutput("", "", folder("out"), 0);
+  for (const QString& p : in) ed.BatchAddFile(p);
+  ed.ConversionPerc = [this](int i, int p) {
+    if (i == 1 && p > 0) ed.StopConversion();
+  };
+  ASSERT_EQ(ed.BatchStart(), 0);
+  EXPECT_EQ(trace.last(), "done 1 0");
+  EXPECT_EQ(filesIn("out"), QStringList{"s0.ogg"});
+}
+
+TEST_F(ConversionTest, FoldersAddTheirSoundFilesByName) {
+  sources(2, "music");
+  writeFile(tempPath("music/notes.txt"), "text");
+  writeFile(tempPath("music/.hidden.wav"), "x");
+  writeFile(tempPath("music/sub/deep.wav"), "x");
+  writeFile(tempPath("music/LOUD.MP3"), "x");
+  ed.BatchAddFile("first.wav");
+  ASSERT_EQ(ed.BatchAddFolder(tempPath("music") + "\\", 1), 0);
+  ASSERT_EQ(ed.BatchCount(), 4);
+  EXPECT_EQ(ed.BatchItem(0), "first.wav");
+  EXPECT_EQ(QFileInfo(ed.BatchItem(1)).fileName(), "LOUD.MP3");
+  EXPECT_EQ(QFileInfo(ed.BatchItem(3)).fileName(), "s1.wav");
+  EXPECT_EQ(ed.BatchItem(4), "");
+  EXPECT_EQ(ed.BatchAddFolder(tempPath("nowhere"), 1), ErrFileMissing);
+  EXPECT_EQ(ed.BatchCount(), 4);
+  ed.BatchClear();
+  EXPECT_EQ(ed.BatchCount(), 0);
+  ed.EncodeFormats().FormatKind = audio::KindAcm;
+  EXPECT_EQ(ed.ConvertFile(tempPath("music/s0.wav")), ErrUnsupported);
+}
+
+}  // namespace
