@@ -5,6 +5,16 @@
 
 using namespace soundeditor;
 
+namespace {
+
+bool plainCopy(const audio::SampleStore& s, const audio::EncodeSettings& settings) {
+  return settings.kind == audio::FileKind::Wav && settings.bits == 16 && !settings.floatSamples &&
+         settings.sampleRate == s.sampleRate() && settings.channels == s.channels() &&
+         s.sampleWidth() == audio::SampleWidth::Pcm16;
+}
+
+}  // namespace
+
 int ActiveSoundEditor::ExportToFile(int rate, int channels, int, int32_t begin, int32_t end, const QString& path) {
   if (busy()) return fail(ErrBusy);
   if (!hasSound()) return fail(ErrNoSound);
@@ -15,6 +25,9 @@ int ActiveSoundEditor::ExportToFile(int rate, int channels, int, int32_t begin, 
   if (!settings) return fail(ErrUnsupported);
   return runOperation(OpKind::Export, 0, [this, r, settings, path](const audio::ProgressFn& progress) {
     const audio::SampleStore& s = store();
+    if (plainCopy(s, *settings))  // 16-bit WAV of a 16-bit sound: the blocks as they are
+      return fromAudioError(audio::writeAtomically(
+          path, [&](const QString& temporary) { return s.writeWav16(temporary, r.begin, r.length(), progress, false); }));
     int64_t pos = r.begin;
     return fromAudioError(audio::encodeFile(
         path, *settings, s.sampleRate(), s.channels(), r.length(),

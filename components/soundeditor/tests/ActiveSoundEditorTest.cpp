@@ -1,4 +1,4 @@
-#include "components/soundeditor/ActiveSoundEditor.h"
+#include "components/soundeditor/tests/SoundEditorFixture.h"
 
 #include "components/editor/DesktopClipboard.h"
 #include "components/soundeditor/SoundFormatCode.h"
@@ -20,14 +20,6 @@ using namespace suite::test;
 using namespace soundeditor;
 
 namespace {
-
-std::vector<float> samplesOf(const ActiveSoundEditor& ed, int64_t start = 0, int64_t frames = -1) {
-  const auto& s = ed.store();
-  if (frames < 0) frames = s.frames() - start;
-  std::vector<float> v(size_t(frames * s.channels()));
-  s.read(start, frames, v.data());
-  return v;
-}
 
 std::vector<float> channelOf(const std::vector<float>& interleaved, int channels, int c) {
   std::vector<float> out;
@@ -74,22 +66,12 @@ void waitFor(const std::function<bool()>& done) {
   ASSERT_TRUE(done());
 }
 
-class SoundEditorTest : public SuiteTest {
+class SoundEditorTest : public SoundEditorFixture {
 protected:
-  void SetUp() override {
-    SuiteTest::SetUp();
-    ed.SetSynchronousMode(1);
-  }
-  QString wavOf(const Sound& s, const QString& name, int bits = 16) {
-    const QString p = tempPath(name);
-    EXPECT_TRUE(writeWav(p, s, bits));
-    return p;
-  }
   void loadTone(double hz, double seconds, int rate = 44100, int channels = 1, double amplitude = 0.5) {
     Sound s = sine(hz, seconds, rate, channels, amplitude);
     ASSERT_EQ(ed.LoadSound(wavOf(s, QString("tone%1.wav").arg(++files_))), 0);
   }
-  ActiveSoundEditor ed;
   int files_ = 0;
 };
 
@@ -217,7 +199,7 @@ TEST_F(SoundEditorTest, CallsFromAYieldingHandlerAreRefusedWhileALoadRuns) {
   EXPECT_EQ(lengthSeen, 44100);  // queries answer with the sound as it was
   EXPECT_EQ(ed.SoundLength(), 3 * 44100);
   EXPECT_EQ(ed.Channels(), 2);
-  EXPECT_NEAR(toneAmplitude(channelOf(samplesOf(ed), 2, 1), 44100, 880), 0.5, 0.01);
+  EXPECT_NEAR(toneAmplitude(channelOf(samplesOf(), 2, 1), 44100, 880), 0.5, 0.01);
 }
 
 TEST_F(SoundEditorTest, CloseSoundRaisesSoundClosedAndForgetsTheSound) {
@@ -234,46 +216,46 @@ TEST_F(SoundEditorTest, CloseSoundRaisesSoundClosedAndForgetsTheSound) {
 
 TEST_F(SoundEditorTest, AppendAndInsertPutTheLoadedSoundInPlace) {
   loadTone(440, 2.0);
-  const std::vector<float> held = samplesOf(ed);
+  const std::vector<float> held = samplesOf();
   const QString b = wavOf(sine(1000, 1.0), "b.wav");
   const std::vector<float> loaded = sine(1000, 1.0).samples;
   ASSERT_EQ(ed.SetLoadMode(1), 0);
   ASSERT_EQ(ed.LoadSound(b), 0);
   EXPECT_EQ(ed.SoundLength(), 3 * 44100);
-  EXPECT_EQ(samplesOf(ed, 0, 88200), held);
-  EXPECT_NEAR(toneAmplitude(samplesOf(ed, 88200), 44100, 1000), 0.5, 0.01);
+  EXPECT_EQ(samplesOf(0, 88200), held);
+  EXPECT_NEAR(toneAmplitude(samplesOf(88200), 44100, 1000), 0.5, 0.01);
 
   ASSERT_EQ(ed.Undo(), 0);
   ASSERT_EQ(ed.SetLoadMode(3), 0);
   ed.SetInsertPosition(44100);
   ASSERT_EQ(ed.LoadSound(b), 0);
   EXPECT_EQ(ed.SoundLength(), 3 * 44100);
-  EXPECT_EQ(samplesOf(ed, 0, 44100), std::vector<float>(held.begin(), held.begin() + 44100));
-  EXPECT_NEAR(toneAmplitude(samplesOf(ed, 44100, 44100), 44100, 1000), 0.5, 0.01);
-  EXPECT_EQ(samplesOf(ed, 88200), std::vector<float>(held.begin() + 44100, held.end()));
+  EXPECT_EQ(samplesOf(0, 44100), std::vector<float>(held.begin(), held.begin() + 44100));
+  EXPECT_NEAR(toneAmplitude(samplesOf(44100, 44100), 44100, 1000), 0.5, 0.01);
+  EXPECT_EQ(samplesOf(88200), std::vector<float>(held.begin() + 44100, held.end()));
   EXPECT_EQ(ed.SoundPathname(0), QFileInfo(tempPath("tone1.wav")).absoluteFilePath());
 }
 
 TEST_F(SoundEditorTest, MixAddsWithSaturationAndLoopsOverTheRange) {
   loadTone(440, 5.0, 44100, 1, 0.8);
-  const std::vector<float> held = samplesOf(ed);
+  const std::vector<float> held = samplesOf();
   const QString one = wavOf(sine(440, 1.0, 44100, 1, 0.8), "one.wav");
   ed.SetLoadMode(2);
   ed.SetMixRange(0, -1);
   ed.SetMixParameters(0, 0, 100, 100, 0);
   ASSERT_EQ(ed.LoadSound(one), 0);
   EXPECT_EQ(ed.SoundLength(), 5 * 44100);
-  const std::vector<float> once = samplesOf(ed);
+  const std::vector<float> once = samplesOf();
   EXPECT_NEAR(peak(std::vector<float>(once.begin(), once.begin() + 44100)), 1.0, 1e-3);  // 0.8 + 0.8 saturates
   EXPECT_EQ(std::vector<float>(once.begin() + 44100, once.end()), std::vector<float>(held.begin() + 44100, held.end()));
 
   ASSERT_EQ(ed.Undo(), 0);
-  EXPECT_EQ(samplesOf(ed), held);
+  EXPECT_EQ(samplesOf(), held);
   const QString quiet = wavOf(sine(1000, 1.0, 44100, 1, 0.25), "quiet.wav");
   ed.SetMixParameters(0, -1, 100, 100, 0);
   ASSERT_EQ(ed.LoadSound(quiet), 0);
   for (int second = 0; second < 5; ++second)
-    EXPECT_NEAR(toneAmplitude(samplesOf(ed, second * 44100, 44100), 44100, 1000), 0.25, 0.01) << second;
+    EXPECT_NEAR(toneAmplitude(samplesOf(second * 44100, 44100), 44100, 1000), 0.25, 0.01) << second;
 }
 
 TEST_F(SoundEditorTest, OverwriteKeepsTheLengthAndAnotherFormatIsConverted) {
@@ -282,7 +264,7 @@ TEST_F(SoundEditorTest, OverwriteKeepsTheLengthAndAnotherFormatIsConverted) {
   ed.SetOverwriteRange(44100, 66150);
   ASSERT_EQ(ed.LoadSound(wavOf(sine(1000, 2.0, 44100, 2), "two.wav")), 0);
   EXPECT_EQ(ed.SoundLength(), 3 * 44100);
-  const std::vector<float> left = channelOf(samplesOf(ed), 2, 0);
+  const std::vector<float> left = channelOf(samplesOf(), 2, 0);
   EXPECT_NEAR(toneAmplitude({left.begin() + 44100, left.begin() + 66150}, 44100, 1000), 0.5, 0.01);
   EXPECT_NEAR(toneAmplitude({left.begin() + 66150, left.end()}, 44100, 440), 0.5, 0.01);
 
@@ -290,7 +272,7 @@ TEST_F(SoundEditorTest, OverwriteKeepsTheLengthAndAnotherFormatIsConverted) {
   ed.SetLoadMode(1);
   ASSERT_EQ(ed.LoadSound(wavOf(sine(1000, 1.0, 22050, 1), "low.wav")), 0);
   EXPECT_NEAR(ed.SoundLength(), 4 * 44100, 2);
-  const std::vector<float> tail = samplesOf(ed, 3 * 44100 + 1000, 40000);
+  const std::vector<float> tail = samplesOf(3 * 44100 + 1000, 40000);
   for (int c = 0; c < 2; ++c) EXPECT_NEAR(dominantFrequency(channelOf(tail, 2, c), 44100), 1000, 2);
 }
 
@@ -307,11 +289,11 @@ TEST_F(SoundEditorTest, ModesWithNoSoundHeldLoadANewSound) {
 TEST_F(SoundEditorTest, MemoryLoadEqualsFileLoad) {
   const QString path = wavOf(stereoTones(440, 550, 1.0), "m.wav");
   ASSERT_EQ(ed.LoadSound(path), 0);
-  const std::vector<float> fromFile = samplesOf(ed);
+  const std::vector<float> fromFile = samplesOf();
   QByteArray bytes = fileBytes(path);
   ASSERT_EQ(ed.LoadFromMemory(bytes.constData(), bytes.size()), 0);
   bytes.fill('\0');  // the control kept a copy, not the pointer
-  EXPECT_EQ(samplesOf(ed), fromFile);
+  EXPECT_EQ(samplesOf(), fromFile);
   EXPECT_EQ(ed.SoundPathname(0), "");
   EXPECT_EQ(ed.SoundFormat(), FormatWav);
 }
@@ -320,7 +302,7 @@ TEST_F(SoundEditorTest, MemoryLoadEqualsFileLoad) {
 
 TEST_F(SoundEditorTest, CopyThenPasteAppendsTheRangeSampleExact) {
   loadTone(440, 2.0, 44100, 2);
-  const std::vector<float> part = samplesOf(ed, 10000, 20000);
+  const std::vector<float> part = samplesOf(10000, 20000);
   ASSERT_EQ(ed.CopyRange(10000, 30000), 0);
   ed.SetLoadMode(1);
   Trace trace;
@@ -329,36 +311,36 @@ TEST_F(SoundEditorTest, CopyThenPasteAppendsTheRangeSampleExact) {
   trace.expectRun(QString("Edit"), 1);
   EXPECT_EQ(trace.ops, QList<int>(trace.ops.size(), ActiveSoundEditor::OpPaste));
   EXPECT_EQ(ed.SoundLength(), 88200 + 20000);
-  EXPECT_EQ(samplesOf(ed, 88200), part);
+  EXPECT_EQ(samplesOf(88200), part);
 
   // Paste with no sound makes a new sound of the clipboard's format.
   ASSERT_EQ(ed.CloseSound(), 0);
   ASSERT_EQ(ed.PasteFromClipboard(), 0);
-  EXPECT_EQ(samplesOf(ed), part);
+  EXPECT_EQ(samplesOf(), part);
   EXPECT_EQ(ed.Channels(), 2);
 
   QGuiApplication::clipboard()->setText("just text");
   EXPECT_EQ(ed.PasteFromClipboard(), ErrNoClipboardAudio);
-  EXPECT_EQ(samplesOf(ed), part);
+  EXPECT_EQ(samplesOf(), part);
 }
 
 TEST_F(SoundEditorTest, EditsAndUndoRestoreTheSoundExactly) {
   loadTone(440, 3.0, 44100, 2);
-  const std::vector<float> original = samplesOf(ed);
+  const std::vector<float> original = samplesOf();
   ASSERT_EQ(ed.DeleteRange(44100, 88200), 0);
   EXPECT_EQ(ed.SoundLength(), 88200);
   ASSERT_EQ(ed.ReduceToRange(1000, 2000), 0);
-  EXPECT_EQ(samplesOf(ed), std::vector<float>(original.begin() + 2000, original.begin() + 4000));
+  EXPECT_EQ(samplesOf(), std::vector<float>(original.begin() + 2000, original.begin() + 4000));
   ASSERT_EQ(ed.InsertSilence(500, 1000), 0);
   EXPECT_EQ(ed.SoundLength(), 1000 + 44100);
-  EXPECT_EQ(peak(samplesOf(ed, 500, 44100)), 0.0);
+  EXPECT_EQ(peak(samplesOf(500, 44100)), 0.0);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(ed.Undo(), 0);
-  EXPECT_EQ(samplesOf(ed), original);
+  EXPECT_EQ(samplesOf(), original);
 
   // Out of range: clamped, reversed: empty.
   ASSERT_EQ(ed.DeleteRange(88200 * 5, -1), 0);
   ASSERT_EQ(ed.DeleteRange(1000, 10), 0);
-  EXPECT_EQ(samplesOf(ed), original);
+  EXPECT_EQ(samplesOf(), original);
   ASSERT_EQ(ed.DeleteRange(-50, 44100), 0);
   EXPECT_EQ(ed.SoundLength(), 88200);
 }
@@ -378,7 +360,7 @@ TEST_F(SoundEditorTest, RemoveSilenceTakesOutLongQuietPassagesOnly) {
 
 TEST_F(SoundEditorTest, BadInputGivesItsCodeAndKeepsTheSound) {
   loadTone(440, 1.0);
-  const std::vector<float> held = samplesOf(ed);
+  const std::vector<float> held = samplesOf();
   const QString text = writeFile(tempPath("text.mp3"), "this is not a sound file at all, just words\n");
   const QString empty = writeFile(tempPath("empty.wav"), QByteArray());
   const QString unicode = wavOf(sine(440, 0.5), QString::fromUtf8("t\u00f6ne \u266b.wav"));
@@ -391,11 +373,11 @@ TEST_F(SoundEditorTest, BadInputGivesItsCodeAndKeepsTheSound) {
     SCOPED_TRACE(c.path.toStdString());
     EXPECT_EQ(ed.LoadSound(c.path), c.code);
     EXPECT_EQ(ed.LastError(), c.code);
-    EXPECT_EQ(samplesOf(ed), held);
+    EXPECT_EQ(samplesOf(), held);
   }
   EXPECT_EQ(ed.LoadFromMemory("x", 0), ErrInvalidArgument);
   EXPECT_EQ(ed.LoadFromMemory(nullptr, 10), ErrInvalidArgument);
-  EXPECT_EQ(samplesOf(ed), held);
+  EXPECT_EQ(samplesOf(), held);
   ASSERT_EQ(ed.LoadSound(unicode), 0);
   EXPECT_EQ(ed.SoundLength(), 22050);
   ASSERT_EQ(ed.CloseSound(), 0);

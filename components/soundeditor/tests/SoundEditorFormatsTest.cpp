@@ -1,4 +1,4 @@
-#include "components/soundeditor/ActiveSoundEditor.h"
+#include "components/soundeditor/tests/SoundEditorFixture.h"
 
 #include "testsupport/Signals.h"
 #include "testsupport/TestEnvironment.h"
@@ -15,24 +15,7 @@ using namespace soundeditor;
 
 namespace {
 
-class SoundEditorFormatsTest : public SuiteTest {
-protected:
-  void SetUp() override {
-    SuiteTest::SetUp();
-    ed.SetSynchronousMode(1);
-  }
-  QString wavOf(const Sound& s, const QString& name, int bits = 16) {
-    const QString p = tempPath(name);
-    EXPECT_TRUE(writeWav(p, s, bits));
-    return p;
-  }
-  std::vector<float> held() const {
-    std::vector<float> v(size_t(ed.store().frames() * ed.store().channels()));
-    ed.store().read(0, ed.store().frames(), v.data());
-    return v;
-  }
-  ActiveSoundEditor ed;
-};
+using SoundEditorFormatsTest = SoundEditorFixture;
 
 TEST_F(SoundEditorFormatsTest, UnprocessedWavExportIsSampleExactAndResamplingKeepsDurationAndPitch) {
   const Sound source = stereoTones(440, 660, 2.0, 44100);
@@ -110,13 +93,13 @@ TEST_F(SoundEditorFormatsTest, RawLoadsMatchSoxAndVoxHasItsDuration) {
   const QString back = tempPath("back.wav");
   ASSERT_EQ(runTool({"sox", "-t", "raw", "-r", "44100", "-c", "2", "-e", "signed", "-b", "16", "-B", raw, back}), 0);
   ASSERT_EQ(ed.LoadRawFile(raw, audio::RawPcm16, 1, 44100, 2), 0);
-  EXPECT_EQ(held(), readWav(back).samples);
+  EXPECT_EQ(samplesOf(), readWav(back).samples);
   EXPECT_EQ(ed.SampleRate(), 44100);
 
   // The same bytes from memory, with a partial frame at the end.
   QByteArray bytes = fileBytes(raw) + QByteArray("\x01\x02\x03", 3);
   ASSERT_EQ(ed.LoadRawFromMemory(bytes.constData(), bytes.size(), audio::RawPcm16, 1, 44100, 2), 0);
-  EXPECT_EQ(held(), readWav(back).samples);
+  EXPECT_EQ(samplesOf(), readWav(back).samples);
 
   const QString vox = tempPath("a.vox");
   ASSERT_EQ(runTool({"sox", wav, "-r", "6000", "-c", "1", "-t", "vox", vox}), 0);

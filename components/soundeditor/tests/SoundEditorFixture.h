@@ -1,0 +1,28 @@
+#pragma once
+// The fixture of the sound editor's tests: a control in synchronous mode and WAV fixtures made
+// in the test's own folder.
+#include "components/soundeditor/ActiveSoundEditor.h"
+#include "testsupport/Signals.h"
+#include "testsupport/TestEnvironment.h"
+
+class SoundEditorFixture : public suite::test::SuiteTest {
+protected:
+  void SetUp() override {
+    SuiteTest::SetUp();
+    ed.SetSynchronousMode(1);
+  }
+  QString wavOf(const suite::test::Sound& s, const QString& name, int bits = 16) {
+    const QString p = tempPath(name);
+    EXPECT_TRUE(suite::test::writeWav(p, s, bits));
+    return p;
+  }
+  // The held sound's samples, interleaved.
+  std::vector<float> samplesOf(int64_t start = 0, int64_t frames = -1) const {
+    const auto& s = ed.store();
+    if (frames < 0) frames = s.frames() - start;
+    std::vector<float> v(size_t(frames * s.channels()));
+    s.read(start, frames, v.data());
+    return v;
+  }
+  ActiveSoundEditor ed;
+};
