@@ -1,6 +1,7 @@
 #include "components/player/DecodeToWav.h"
 
 #include "components/audio/Decoder.h"
+#include "components/audio/WavWriter.h"
 #include "components/player/Amp3djErrors.h"
 
 #include <QSaveFile>
@@ -15,25 +16,6 @@ namespace {
 
 constexpr int64_t kChunkFrames = 8192;
 constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;  // what the RIFF sizes can hold
-
-QByteArray wavHeader(int rate, int channels, uint32_t dataBytes) {
-  QByteArray h;
-  auto u32 = [&h](uint32_t v) { char b[4]; qToLittleEndian(v, b); h.append(b, 4); };
-  auto u16 = [&h](uint16_t v) { char b[2]; qToLittleEndian(v, b); h.append(b, 2); };
-  h.append("RIFF");
-  u32(36 + dataBytes);
-  h.append("WAVEfmt ");
-  u32(16);
-  u16(1);
-  u16(uint16_t(channels));
-  u32(uint32_t(rate));
-  u32(uint32_t(rate * channels * 2));
-  u16(uint16_t(channels * 2));
-  u16(16);
-  h.append("data");
-  u32(dataBytes);
-  return h;
-}
 
 // The scale of 16-bit decoding (x / 32768), so a 16-bit source comes back sample for sample.
 int16_t toPcm16(float x) {
@@ -58,7 +40,7 @@ int decodeToWav(const QString& source, const QString& target, int64_t fromMs, in
   QSaveFile out(target);
   out.setDirectWriteFallback(false);
   if (!out.open(QIODevice::WriteOnly)) return ErrCannotCreateFile;
-  if (out.write(wavHeader(info.sampleRate, ch, 0)) != 44) return ErrCannotCreateFile;
+  if (out.write(audio::wavHeader(info.sampleRate, ch, 16, 0)) != 44) return ErrCannotCreateFile;
 
   std::vector<float> buf(size_t(kChunkFrames) * ch);
   std::vector<int16_t> pcm(buf.size());
@@ -75,7 +57,7 @@ int decodeToWav(const QString& source, const QString& target, int64_t fromMs, in
     dataBytes += uint64_t(bytes);
     pos += n;
   }
-  if (!out.seek(0) || out.write(wavHeader(info.sampleRate, ch, uint32_t(dataBytes))) != 44) return ErrCannotCreateFile;
+  if (!out.seek(0) || out.write(audio::wavHeader(info.sampleRate, ch, 16, uint32_t(dataBytes))) != 44) return ErrCannotCreateFile;
   if (cancel.load()) return ErrUnknown;
   return out.commit() ? int(Ok) : int(ErrCannotCreateFile);
 }
