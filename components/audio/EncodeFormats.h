@@ -72,7 +72,7 @@ struct OggEncoder {
 struct AacEncoder {
   int EncodeMode = 0;
   int Quality = 100;
-  bool KeepTags = true;
+  bool KeepTags = false;  // conversions to AAC copy the tags also when this is set
 };
 
 struct AiffEncoder {

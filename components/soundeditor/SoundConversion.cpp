@@ -170,7 +170,9 @@ int convertSoundFile(const QString& source, const ConversionSettings& settings, 
         return n;
       },
       [&](int p) { progress(40 + std::min(p, 99) * 59 / 100); }));
-  if (rc == ErrNone && settings.keepTags && holdsTags(settings.formats.FormatKind)) copyTags(source, temporary);
+  const int kind = settings.formats.FormatKind;
+  const bool keepTags = settings.keepTags || (kind == audio::KindAac && settings.formats.AAC.KeepTags);
+  if (rc == ErrNone && keepTags && holdsTags(kind)) copyTags(source, temporary);
   if (rc == ErrNone) rc = moveIntoPlace(temporary, target, written);
   if (rc != ErrNone) QFile::remove(temporary);
   return rc;

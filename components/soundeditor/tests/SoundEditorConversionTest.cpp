@@ -104,6 +104,13 @@ TEST_F(ConversionTest, NormaliseKeepTagsAndFailuresOfARun) {
   EXPECT_EQ(trace, QStringList({"start 0 of 1", "done 1 0"}));
   EXPECT_EQ(tagOf(tempPath("out/tagged.mp3"), "title"), "Night Train");
   EXPECT_EQ(tagOf(tempPath("out/tagged.mp3"), "artist"), QString::fromUtf8("Ärne"));
+
+  // AAC's own KeepTags keeps them too.
+  ed.EncodeFormats().FormatKind = audio::KindAac;
+  ed.EncodeFormats().AAC.KeepTags = true;
+  ed.SetConversionOutput("", "", folder("out"), 0);
+  ASSERT_EQ(ed.ConvertFile(tagged), 0);
+  EXPECT_EQ(tagOf(tempPath("out/tagged.m4a"), "title"), "Night Train");
 }
 
 TEST_F(ConversionTest, SameKindBesideTheSourcesTakesFreeNamesAndLeavesTheSources) {
