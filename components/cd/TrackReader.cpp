@@ -1,0 +1,121 @@
+#include "components/cd/TrackReader.h"
+
+#include "components/cd/CdDrives.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <cdio/cdio.h>
+#include <cdio/paranoia/cdda.h>
+#include <cdio/paranoia/paranoia.h>
+
+namespace cd {
+
+namespace {
+constexpr int kSectorBytes = CDIO_CD_FRAMESIZE_RAW;  // 2352
+constexpr int kBatchSectors = 27;                     // what one MMC read carries comfortably
+}  // namespace
+
+struct TrackReader::Impl {
+  int drive = -1;
+  bool image = false;
+  CdIo_t* cdio = nullptr;
+  cdrom_drive_t* cdda = nullptr;
+  cdrom_paranoia_t* paranoia = nullptr;
+  int retries = 20;
+  int32_t next = 0;  // next sector to read (LSN)
+  int32_t end = 0;   // one past the last sector
+  std::vector<int16_t> pending;  // read but not yet handed out
+  size_t pendingAt = 0;
+
+  ~Impl() {
+    if (paranoia) cdio_paranoia_free(paranoia);
+    if (cdda) cdio_cddap_close_no_free_cdio(cdda);
+    if (cdio) cdio_destroy(cdio);
+    if (drive >= 0) CdDrives::instance().releaseReader(drive);
+  }
+
+  int fill() {
+    if (image && CdDrives::instance().discRemoved(drive)) return ReadFailed;
+    const int n = std::min<int32_t>(kBatchSectors, end - next);
+    pending.resize(size_t(n) * kSectorBytes / 2);
+    pendingAt = 0;
+    if (paranoia) {
+      for (int i = 0; i < n; ++i) {
+        int16_t* got = cdio_paranoia_read_limited(paranoia, nullptr, retries);
+        if (!got) return ReadFailed;
+        std::memcpy(pending.data() + size_t(i) * kSectorBytes / 2, got, kSectorBytes);
+      }
+    } else {
+      if (cdio_read_audio_sectors(cdio, pending.data(), next, unsigned(n)) != DRIVER_OP_SUCCESS) return ReadFailed;
+      for (int16_t& s : pending) s = qFromLittleEndian(s);  // CD-DA in an image is little-endian
+    }
+    next += n;
+    return Ok;
+  }
+};
+
+TrackReader::TrackReader(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {
+  sectors_ = d_->end - d_->next;
+}
+
+TrackReader::~TrackReader() = default;
+
+std::unique_ptr<TrackReader> TrackReader::open(int drive, int track, int* error) {
+  auto& drives = CdDrives::instance();
+  Toc toc;
+  int rc = drives.readToc(drive, toc);
+  if (rc == Ok && (track < 1 || track > toc.audio.size())) rc = toc.audio.isEmpty() ? NoAudioTrack : InvalidTrack;
+  if (rc == Ok) rc = drives.acquireReader(drive);
+  if (rc != Ok) {
+    *error = rc;
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->drive = drive;
+  impl->image = drives.isImage(drive);
+  const AudioTrack& t = toc.audio[track - 1];
+  impl->next = t.startLsn;
+  impl->end = t.startLsn + t.sectors;
+  const QByteArray src = QFile::encodeName(drives.source(drive));
+  impl->cdio = impl->image ? cdio_open_cue(src.constData()) : cdio_open(src.constData(), DRIVER_DEVICE);
+  if (!impl->cdio) {
+    *error = NotReady;
+    return nullptr;
+  }
+  if (!impl->image) {
+    impl->cdda = cdio_cddap_identify_cdio(impl->cdio, CDDA_MESSAGE_FORGETIT, nullptr);
+    if (!impl->cdda || cdio_cddap_open(impl->cdda) != 0) {
+      *error = NotReady;
+      return nullptr;
+    }
+    impl->paranoia = cdio_paranoia_init(impl->cdda);
+    cdio_paranoia_modeset(impl->paranoia, drives.paranoiaMode());
+    cdio_paranoia_seek(impl->paranoia, impl->next, SEEK_SET);
+    impl->retries = drives.paranoiaRetries();
+  }
+  *error = Ok;
+  return std::unique_ptr<TrackReader>(new TrackReader(std::move(impl)));
+}
+
+int64_t TrackReader::read(int16_t* out, int64_t maxFrames) {
+  int64_t done = 0;
+  while (done < maxFrames) {
+    if (d_->pendingAt >= d_->pending.size()) {
+      if (d_->next >= d_->end) break;
+      if (int e = d_->fill()) return e;
+    }
+    const size_t want = size_t(maxFrames - done) * 2;
+    const size_t n = std::min(want, d_->pending.size() - d_->pendingAt);
+    std::memcpy(out + done * 2, d_->pending.data() + d_->pendingAt, n * sizeof(int16_t));
+    d_->pendingAt += n;
+    done += int64_t(n / 2);
+  }
+  return done;
+}
+
+}  // namespace cd
