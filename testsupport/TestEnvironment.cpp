@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 namespace suite::test {
 
@@ -67,5 +68,17 @@ int runTool(const QStringList& argv, QString* out) {
 }
 
 bool haveTool(const QString& name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
+
+QString unwritableFolder(const QString& folder) {
+  if (::geteuid() == 0) return QStringLiteral("/proc");
+  QDir().mkpath(folder);
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+  return folder;
+}
+
+void restoreWritable(const QString& folder) {
+  if (QFileInfo(folder).isDir() && folder != "/proc")
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
 
 }  // namespace suite::test

@@ -32,6 +32,11 @@ QByteArray fileBytes(const QString& path);
 // Writes a file, making its folders on the way; returns the path.
 QString writeFile(const QString& path, const QByteArray& bytes);
 
+// A folder no file can be created in: `folder` made read-only, or "/proc" when the tests run as
+// root (whom permissions do not stop). Call restoreWritable(folder) before the test ends.
+QString unwritableFolder(const QString& folder);
+void restoreWritable(const QString& folder);
+
 // Runs a command (argument vector, no shell) and returns its exit code; output into *out if given.
 int runTool(const QStringList& argv, QString* out = nullptr);
 // True when a tool is on PATH (tests that need an oracle skip without it).

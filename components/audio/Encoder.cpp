@@ -189,7 +189,13 @@ public:
     stream_ = st;
     QByteArray url = "file:" + QFile::encodeName(path);
     if (avio_open(&format_->pb, url.constData(), AVIO_FLAG_WRITE) < 0) return WriteFailed;
-    if (avformat_write_header(format_, nullptr) < 0) return WriteFailed;
+    for (const auto& [key, value] : s.tags)
+      if (!value.isEmpty()) av_dict_set(&format_->metadata, key.toUtf8().constData(), value.toUtf8().constData(), 0);
+    AVDictionary* options = nullptr;
+    if (s.kind == FileKind::Mp3) av_dict_set(&options, "id3v2_version", "3", 0);
+    const int header = avformat_write_header(format_, &options);
+    av_dict_free(&options);
+    if (header < 0) return WriteFailed;
     return openConverter(s.channels);
   }
 

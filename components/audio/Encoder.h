@@ -5,6 +5,8 @@
 // renamed over the target only when complete, so a failed write leaves the old file as it was.
 #include "components/audio/SampleStore.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -33,6 +35,9 @@ struct EncodeSettings {
   int minBitRateKbps = 0;  // OGG managed bit rate limits; 0 = none
   int maxBitRateKbps = 0;
   MpegPolicy mpegPolicy = MpegPolicy::MoveBitRate;
+  // Text tags the container carries ("artist", "title", "album", "date", "genre", "track");
+  // MP3 writes them as an ID3v2.3 tag.
+  QList<QPair<QString, QString>> tags;
 };
 
 struct WmaProfile {

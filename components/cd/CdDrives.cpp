@@ -95,6 +95,7 @@ int tocOf(CdIo_t* p, Toc& out) {
     starts.push_back(s);
   }
   cdtext_t* text = cdio_get_cdtext(p);
+  out.firstTrack = first;
   for (track_t i = 0; i < n; ++i) {
     const track_t t = first + i;
     out.trackStartsLba << starts[i] + kLeadInSectors;

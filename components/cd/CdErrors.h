@@ -8,7 +8,7 @@ enum Result : int {
   InvalidTrack = -37,  // no such drive or audio track
   NoAudioTrack = -41,  // the disc holds no audio track
   DriveBusy = -42,     // another reader holds the drive
-  ReadFailed = -43,    // a sector could not be read (also: the disc was taken out during a read)
+  ReadFailed = NotReady,  // a sector could not be read (also: the disc was taken out during a read)
 };
 
 }  // namespace cd

@@ -22,6 +22,7 @@ struct AudioTrack {
 
 struct Toc {
   QList<AudioTrack> audio;
+  int firstTrack = 1;             // the disc's number of its first track
   QList<int32_t> trackStartsLba;  // every track, data ones included, in disc order
   int32_t leadOutLba = 0;
   QString albumTitle;             // CD-Text of the disc
