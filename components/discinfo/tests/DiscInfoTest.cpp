@@ -1,6 +1,7 @@
 // The lookup engine against a loopback server: answers, store, bad replies and supersession.
 #include "components/cd/CdDrives.h"
 #include "components/discinfo/DiscInfo.h"
+#include "components/discinfo/PlayerDiscInfo.h"
 #include "platform/core/SettingsStore.h"
 #include "testsupport/CdImage.h"
 #include "testsupport/CddbServer.h"
@@ -160,6 +161,28 @@ TEST_F(DiscInfoTest, CoversAreDecodedUnderLimitsAndWrittenUnderOurName) {
     }
   }
   EXPECT_TRUE(server->requests().last().contains("a=Solo Name"));
+}
+
+TEST_F(DiscInfoTest, ThePlayerFaceAnswersThroughTheSameEngine) {
+  server->setRules({CddbServer::rule("stat", "210 OK\n.\n"), CddbServer::rule("cddb query", "200 rock 0a0b0c0d A / B\n"),
+                    CddbServer::rule("cddb read", kEntry)});
+  PlayerDiscInfo face;
+  QStringList events;
+  QObject::connect(&face, &PlayerDiscInfo::DiscInfoServersReady, [&](short ok) { events << QString("servers %1").arg(ok); });
+  QObject::connect(&face, &PlayerDiscInfo::DiscInfoReady, [&](short d, int ok) { events << QString("ready %1 %2").arg(d).arg(ok); });
+  QObject::connect(&face, &PlayerDiscInfo::DiscInfoPictureReady, [&](short d, int k) { events << QString("picture %1 %2").arg(d).arg(k); });
+  face.DiscInfoFetchServers();
+  face.DiscInfoQuery(0, 0);
+  EXPECT_TRUE(events.isEmpty());
+  QDeadlineTimer deadline(30000);
+  while (events.size() < 3 && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  EXPECT_TRUE(events.contains("servers 1"));
+  EXPECT_TRUE(events.contains("ready 0 1"));
+  EXPECT_EQ(events.last(), "picture 0 0");
+  EXPECT_EQ(face.DiscInfoGetField(0, 1), "Solo Name");
+  EXPECT_EQ(face.DiscInfoGetTrackTitle(0, 1), "One");
+  EXPECT_EQ(face.DiscInfoGetPicturePath(0, 1), "");
 }
 
 }  // namespace
