@@ -2,7 +2,7 @@
 // as 16-bit WAV. Output: one "name value" line per figure.
 #include "components/soundeditor/ActiveSoundEditor.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <chrono>
 #include <cstdio>
@@ -17,7 +17,7 @@ double msSince(Clock::time_point t) { return std::chrono::duration<double, std::
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  QCoreApplication app(argc, argv);
   if (argc < 4 || (std::strcmp(argv[1], "mp3") != 0 && std::strcmp(argv[1], "wav") != 0)) {
     std::fprintf(stderr, "usage: %s mp3|wav <input> <output>\n", argv[0]);
     return 2;
