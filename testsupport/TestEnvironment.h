@@ -5,7 +5,17 @@
 #include <QString>
 #include <memory>
 
+#include <QStringList>
 #include <QTemporaryDir>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+  *os << '{';
+  for (const QString& s : l) *os << " \"" << s.toStdString() << '"';
+  *os << " }";
+}
 
 namespace suite::test {
 

@@ -6,13 +6,17 @@
 #include "components/player/BpmDetect.h"
 #include "components/player/DecodeToWav.h"
 #include "components/player/Player.h"
+#include "components/player/PlaylistFile.h"
 #include "components/player/TimeFormat.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -52,11 +56,21 @@ struct Job {
   ~Job() { stop(); }
 };
 
+// What the control keeps beside each player: its playlist, its step and its bands by frequency.
+struct PlayerSide {
+  Playlist list;
+  double stepSeconds = kDefaultStepSeconds;
+  std::map<int64_t, int> bandAt;      // centre frequency (centi-Hz) -> band
+  std::map<int64_t, double> gainAt;   // centre frequency (centi-Hz) -> gain in dB
+};
+
+int64_t frequencyKey(float hz) { return std::llround(double(hz) * 100.0); }
+
 }  // namespace
 
 struct Amp3dj::Impl {
   std::vector<std::unique_ptr<Player>> players;
-  std::vector<double> stepSeconds;
+  std::vector<PlayerSide> sides;
   std::vector<std::unique_ptr<Output>> outputs;
   std::vector<std::unique_ptr<Job>> decodes, bpms;
   std::thread feeder;
@@ -99,7 +113,16 @@ void Amp3dj::shutDown() {
   if (d_->feeder.joinable()) d_->feeder.join();
   d_->outputs.clear();
   d_->players.clear();
-  d_->stepSeconds.clear();
+  d_->sides.clear();
+  queue_.clear();
+}
+
+template <typename... A>
+void Amp3dj::trace(const char* member, A... args) const {
+  if (!trace_) return;
+  QStringList texts;
+  (texts << ... << QString::number(args));
+  trace_(QStringLiteral("%1(%2)").arg(QLatin1String(member), texts.join(QStringLiteral(", "))));
 }
 
 int32_t Amp3dj::fail(int32_t code) const {
@@ -143,7 +166,7 @@ int16_t Amp3dj::InitPlayers(int16_t Players, QWidget*, int16_t Output0, int16_t 
       it = d_->outputs.end() - 1;
     }
     d_->players.push_back(std::make_unique<Player>(kMixRate));
-    d_->stepSeconds.push_back(kDefaultStepSeconds);
+    d_->sides.emplace_back();
     (*it)->mix.players.push_back(d_->players.back().get());
   }
   for (int i = 0; i < Players; ++i) {
@@ -169,10 +192,14 @@ int16_t Amp3dj::InitPlayers(int16_t Players, QWidget*, int16_t Output0, int16_t 
 
 int32_t Amp3dj::GetOutputDeviceCount() const { return audio::outputDeviceCount(); }
 
+int32_t Amp3dj::PreparePlayer(int16_t Player) { return player(Player) ? Ok : fail(ErrInvalidPlayer); }
+
+int32_t Amp3dj::SetGlobalOption(int32_t) { return Ok; }
+
 int32_t Amp3dj::SetPlayerOption(int16_t Player, double Value) {
   if (!player(Player)) return fail(ErrInvalidPlayer);
   if (!(Value > 0)) return fail(ErrOutOfRange);
-  d_->stepSeconds[size_t(Player)] = Value;
+  d_->sides[size_t(Player)].stepSeconds = Value;
   return Ok;
 }
 
@@ -197,15 +224,35 @@ int32_t Amp3dj::fromFrames(const Player& p, int64_t frames) const {
 // Loading and transport
 
 int32_t Amp3dj::LoadSound(int16_t Player, const QString& Path) {
+  if (trace_) trace_(QStringLiteral("LoadSound(%1, %2)").arg(Player).arg(Path));
   auto* p = player(Player);
   if (!p) return fail(ErrInvalidPlayer);
   d_->decodes[size_t(Player)]->stop();
   d_->bpms[size_t(Player)]->stop();
   const int r = p->load(Path);
-  if (r != Ok) return fail(r);
-  QMetaObject::invokeMethod(this, [this, Player] { emit SoundLoaded(Player, -1); }, Qt::QueuedConnection);
+  if (r != Ok) return fail(r == ErrInvalidSoundFormat ? r : ErrInvalidFile);
+  d_->sides[size_t(Player)].list.current = -1;
+  raiseLoaded(Player, 0);
   startBackgroundBpm(Player, Path);
   return Ok;
+}
+
+void Amp3dj::raiseLoaded(int16_t n, int index) {
+  post([this, n, index] { emit SoundLoaded(n, index); });
+  const Player* p = player(n);
+  const int64_t ms = p->sourceRate() > 0 ? p->durationFrames() * 1000 / p->sourceRate() : 0;
+  if (ms > 0) {
+    const int seconds = int((ms + 500) / 1000);
+    post([this, n, seconds] { emit DurationAvailable(n, seconds); });
+  }
+}
+
+int32_t Amp3dj::CloseSound(int16_t Player) {
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  d_->decodes[size_t(Player)]->stop();
+  d_->bpms[size_t(Player)]->stop();
+  return p->close();
 }
 
 void Amp3dj::startBackgroundBpm(int n, const QString& path) {
@@ -220,13 +267,16 @@ void Amp3dj::startBackgroundBpm(int n, const QString& path) {
 }
 
 int32_t Amp3dj::PlaySound(int16_t Player) {
+  trace("PlaySound", Player);
   auto* p = player(Player);
   if (!p) return fail(ErrInvalidPlayer);
   if (!p->hasSound()) return fail(ErrNoSoundLoaded);
   // From where a stop or seek left it; from the start after a natural end.
   const int64_t from = p->state() == Player::State::Stopped ? std::max<int64_t>(0, p->positionFrames()) : 0;
   const int r = p->play(from, -1, 1);
-  return r == Ok ? r : fail(r);
+  if (r != Ok) return fail(r);
+  post([this, Player] { emit SoundPlaying(Player); });
+  return Ok;
 }
 
 int32_t Amp3dj::PlaySoundRange(int16_t Player, int32_t From, int32_t To) {
@@ -239,14 +289,19 @@ int32_t Amp3dj::PlaySoundRangeLoop(int16_t Player, int32_t From, int32_t To, int
   if (!p->hasSound()) return fail(ErrNoSoundLoaded);
   if (From < 0) return fail(ErrOutOfRange);
   const int r = p->play(toFrames(*p, From), toFrames(*p, To), Loops);
-  return r == Ok ? r : fail(r);
+  if (r != Ok) return fail(r);
+  post([this, Player] { emit SoundPlaying(Player); });
+  return Ok;
 }
 
 int32_t Amp3dj::PlaySoundLoop(int16_t Player) {
   auto* p = player(Player);
   if (!p) return fail(ErrInvalidPlayer);
+  if (!p->hasSound()) return fail(ErrNoSoundLoaded);
   const int r = p->play(0, -1, -1);
-  return r == Ok ? r : fail(r);
+  if (r != Ok) return fail(r);
+  post([this, Player] { emit SoundPlaying(Player); });
+  return Ok;
 }
 
 int32_t Amp3dj::PauseSound(int16_t Player) {
@@ -256,12 +311,21 @@ int32_t Amp3dj::PauseSound(int16_t Player) {
 
 int32_t Amp3dj::ResumeSound(int16_t Player) {
   auto* p = player(Player);
-  return p ? p->resume() : fail(ErrInvalidPlayer);
+  if (!p) return fail(ErrInvalidPlayer);
+  const bool paused = p->state() == Player::State::Paused;
+  p->resume();
+  if (paused) post([this, Player] { emit SoundPlaying(Player); });
+  return Ok;
 }
 
 int32_t Amp3dj::StopSound(int16_t Player) {
+  trace("StopSound", Player);
   auto* p = player(Player);
-  return p ? p->stop() : fail(ErrInvalidPlayer);
+  if (!p) return fail(ErrInvalidPlayer);
+  if (!p->hasSound()) return Ok;
+  p->stop();
+  post([this, Player] { emit SoundStopped(Player); });
+  return Ok;
 }
 
 int32_t Amp3dj::SeekSound(int16_t Player, int32_t Position) {
@@ -277,7 +341,7 @@ int32_t Amp3dj::Forward(int16_t Player) {
   auto* p = player(Player);
   if (!p) return fail(ErrInvalidPlayer);
   if (!p->hasSound()) return fail(ErrNoSoundLoaded);
-  const int64_t step = int64_t(d_->stepSeconds[size_t(Player)] * p->sourceRate());
+  const int64_t step = int64_t(d_->sides[size_t(Player)].stepSeconds * p->sourceRate());
   const int64_t to = std::min(p->positionFrames() + step, std::max<int64_t>(0, p->durationFrames()));
   const int r = p->seek(to);
   return r == Ok ? r : fail(r);
@@ -287,7 +351,7 @@ int32_t Amp3dj::Rewind(int16_t Player) {
   auto* p = player(Player);
   if (!p) return fail(ErrInvalidPlayer);
   if (!p->hasSound()) return fail(ErrNoSoundLoaded);
-  const int64_t step = int64_t(d_->stepSeconds[size_t(Player)] * p->sourceRate());
+  const int64_t step = int64_t(d_->sides[size_t(Player)].stepSeconds * p->sourceRate());
   const int r = p->seek(std::max<int64_t>(0, p->positionFrames() - step));
   return r == Ok ? r : fail(r);
 }
@@ -297,6 +361,30 @@ int32_t Amp3dj::GetPosition(int16_t Player) const {
   if (!p) return fail(ErrInvalidPlayer);
   if (!p->hasSound()) return fail(ErrNoSoundLoaded);
   return fromFrames(*p, p->positionFrames());
+}
+
+int32_t Amp3dj::GetPositionFloat(int16_t Player, double& Position, int32_t) const {
+  Position = 0;
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  if (!p->hasSound()) return fail(ErrNoSoundLoaded);
+  const double frames = double(std::max<int64_t>(0, p->positionFrames()));
+  if (unit_ == UnitPercent) {
+    const int64_t d = p->durationFrames();
+    Position = d > 0 ? std::clamp(frames * 100.0 / double(d), 0.0, 100.0) : 0.0;
+  } else {
+    Position = frames * 1000.0 / std::max(1, p->sourceRate());
+  }
+  return Ok;
+}
+
+QString Amp3dj::GetPositionSeparated(int16_t Player, int16_t ShowHours, int16_t ShowMinutes,
+                                     const QString& Separator, const QString& FractionSeparator,
+                                     int16_t Precision, int16_t) const {
+  auto* p = player(Player);
+  const int64_t frames = p && p->hasSound() ? p->positionFrames() : 0;
+  const int64_t ms = p ? frames * 1000 / std::max(1, p->sourceRate()) : 0;
+  return formatTimeSeparated(ms, ShowHours != 0, ShowMinutes != 0, Separator, FractionSeparator, Precision);
 }
 
 QString Amp3dj::GetPositionString(int16_t Player, int16_t ShowHours, int16_t ShowFraction) const {
@@ -313,10 +401,18 @@ int32_t Amp3dj::GetDuration(int16_t Player) const {
   return fromFrames(*p, p->durationFrames());
 }
 
-QString Amp3dj::GetDurationString(int16_t Player) const {
-  auto* p = player(Player);
-  const int64_t ms = p && p->hasSound() ? p->durationFrames() * 1000 / std::max(1, p->sourceRate()) : 0;
-  return formatTimeSeparated(ms, ms >= 3600000, true, QStringLiteral(":"), QStringLiteral("."), 0);
+namespace {
+int64_t durationMs(const Player* p) {
+  return p && p->hasSound() ? p->durationFrames() * 1000 / std::max(1, p->sourceRate()) : 0;
+}
+}  // namespace
+
+QString Amp3dj::GetDurationString(int16_t Player) const { return formatDuration(durationMs(player(Player))); }
+
+QString Amp3dj::GetDurationFormatted(int16_t Player) const { return formatTime(durationMs(player(Player)), 0, 1); }
+
+QString Amp3dj::FormatTime(int16_t, int32_t Milliseconds, int16_t ShowHours, int16_t ShowMilliseconds) const {
+  return formatTime(Milliseconds, ShowHours, ShowMilliseconds);
 }
 
 QString Amp3dj::FormatTimeSeparated(int32_t Milliseconds, int16_t ShowHours, int16_t ShowMinutes,
@@ -346,6 +442,13 @@ int32_t Amp3dj::SetVolume(int16_t Player, int16_t Volume) {
   return r == Ok ? r : fail(r);
 }
 
+int32_t Amp3dj::SetVolumeFloat(int16_t Player, float Volume, int32_t) {
+  trace("SetVolumeFloat", Player, Volume);
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  return result(p->setVolume(double(Volume)));
+}
+
 int32_t Amp3dj::GetVolume(int16_t Player) const {
   auto* p = player(Player);
   return p ? p->volume() : fail(ErrInvalidPlayer);
@@ -365,7 +468,36 @@ int32_t Amp3dj::EqualizerBandSetGain(int16_t Player, int16_t Band, double Gain) 
   return r == Ok ? r : fail(r);
 }
 
+int32_t Amp3dj::EqualizerBandCreateAtFrequency(int16_t Player, float CentreHz, float Bandwidth, float) {
+  trace("EqualizerBandCreateAtFrequency", Player, CentreHz, Bandwidth);
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  PlayerSide& side = d_->sides[size_t(Player)];
+  const int64_t key = frequencyKey(CentreHz);
+  auto it = side.bandAt.find(key);
+  const int band = it != side.bandAt.end() ? it->second : int(side.bandAt.size());
+  if (band >= dsp::Equalizer::kMaxBands) return fail(ErrEqualizerBand);
+  const int r = p->createBand(band, CentreHz, Bandwidth > 0 ? Bandwidth : 12.0);
+  if (r != Ok) return fail(r);
+  side.bandAt[key] = band;
+  auto gain = side.gainAt.find(key);
+  return gain == side.gainAt.end() ? Ok : result(p->setBandGain(band, gain->second));
+}
+
+int32_t Amp3dj::EqualizerBandSetGainAtFrequency(int16_t Player, float CentreHz, float Gain) {
+  trace("EqualizerBandSetGainAtFrequency", Player, CentreHz, Gain);
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  if (!std::isfinite(Gain) || std::abs(Gain) > 60) return fail(ErrOutOfRange);
+  PlayerSide& side = d_->sides[size_t(Player)];
+  const int64_t key = frequencyKey(CentreHz);
+  side.gainAt[key] = Gain;
+  auto it = side.bandAt.find(key);
+  return it == side.bandAt.end() ? Ok : result(p->setBandGain(it->second, Gain));
+}
+
 int32_t Amp3dj::SetTempo(int16_t Player, double Percent) {
+  trace("SetTempo", Player, Percent);
   auto* p = player(Player);
   if (!p) return fail(ErrInvalidPlayer);
   const int r = p->setTempo(Percent);
@@ -373,6 +505,7 @@ int32_t Amp3dj::SetTempo(int16_t Player, double Percent) {
 }
 
 int32_t Amp3dj::SetPitch(int16_t Player, double Percent) {
+  trace("SetPitch", Player, Percent);
   auto* p = player(Player);
   if (!p) return fail(ErrInvalidPlayer);
   const int r = p->setPitch(Percent);
@@ -380,6 +513,7 @@ int32_t Amp3dj::SetPitch(int16_t Player, double Percent) {
 }
 
 int32_t Amp3dj::SetPlaybackRate(int16_t Player, double Percent) {
+  trace("SetPlaybackRate", Player, Percent);
   auto* p = player(Player);
   if (!p) return fail(ErrInvalidPlayer);
   const int r = p->setRate(Percent);
@@ -387,6 +521,7 @@ int32_t Amp3dj::SetPlaybackRate(int16_t Player, double Percent) {
 }
 
 int32_t Amp3dj::DmoEffectEnable(int16_t Player, int16_t Effect, int16_t OnOff) {
+  trace("DmoEffectEnable", Player, Effect, OnOff);
   auto* p = player(Player);
   if (!p) return fail(ErrInvalidPlayer);
   const int r = p->enableEffect(Effect, OnOff != 0);
@@ -431,9 +566,124 @@ int32_t Amp3dj::DecodeToWav(int16_t Player, const QString& WavPath, int32_t From
 // ---------------------------------------------------------------------------------------------
 // Events
 
+// ---------------------------------------------------------------------------------------------
+// Playlists
+
+int32_t Amp3dj::PlayListSetOption(int16_t Player, int32_t Option) {
+  if (!player(Player)) return fail(ErrInvalidPlayer);
+  d_->sides[size_t(Player)].list.continuous = Option == -1;
+  return Ok;
+}
+
+int32_t Amp3dj::PlayListGetCount(int16_t Player) const {
+  return player(Player) ? d_->sides[size_t(Player)].list.count() : fail(ErrInvalidPlayer);
+}
+
+QString Amp3dj::PlayListGetItemString(int16_t Player, int16_t Index, int32_t Field) const {
+  return player(Player) ? d_->sides[size_t(Player)].list.field(Index, Field) : QString();
+}
+
+int32_t Amp3dj::PlayListInsertItem(int16_t Player, const QString& Path, int16_t Position) {
+  if (!player(Player)) return fail(ErrInvalidPlayer);
+  Playlist& list = d_->sides[size_t(Player)].list;
+  if (list.count() >= Playlist::kMaxItems) return fail(ErrOutOfRange);
+  if (Position < 0 || Position > list.count()) return fail(ErrInvalidDestinationPosition);
+  if (Path.trimmed().isEmpty()) return fail(ErrInvalidFile);
+  return result(list.insert(probePlaylistItem(QFileInfo(Path).absoluteFilePath()), Position));
+}
+
+int32_t Amp3dj::PlayListRemoveItem(int16_t Player, int16_t Index) {
+  if (!player(Player)) return fail(ErrInvalidPlayer);
+  return result(d_->sides[size_t(Player)].list.remove(Index));
+}
+
+int32_t Amp3dj::PlayListMoveItem(int16_t Player, int16_t From, int16_t To) {
+  if (!player(Player)) return fail(ErrInvalidPlayer);
+  return result(d_->sides[size_t(Player)].list.move(From, To));
+}
+
+int32_t Amp3dj::PlayListLoad(int16_t Player, const QString& Path, int32_t) {
+  if (!player(Player)) return fail(ErrInvalidPlayer);
+  std::vector<PlaylistEntry> entries;
+  const int r = readPlaylistFile(Path, &entries);
+  if (r != Ok) return fail(r);
+  std::vector<PlaylistItem> items;
+  items.reserve(entries.size());
+  for (const PlaylistEntry& e : entries) items.push_back(probePlaylistItem(e.path, e.title, e.durationMs));
+  d_->sides[size_t(Player)].list.replace(std::move(items));
+  return Ok;
+}
+
+int32_t Amp3dj::PlayListSave(int16_t Player, const QString& Path, int32_t Format) {
+  if (!player(Player)) return fail(ErrInvalidPlayer);
+  return result(writePlaylistFile(Path, d_->sides[size_t(Player)].list.items(), Format));
+}
+
+int32_t Amp3dj::playItem(int16_t n, int index) {
+  Playlist& list = d_->sides[size_t(n)].list;
+  if (!list.valid(index)) return fail(ErrInvalidSourcePosition);
+  Player* p = player(n);
+  d_->decodes[size_t(n)]->stop();
+  d_->bpms[size_t(n)]->stop();
+  const QString path = list.at(index).path;
+  const int r = p->load(path);
+  if (r != Ok) return fail(r == ErrInvalidSoundFormat ? r : ErrInvalidFile);
+  list.current = index;
+  raiseLoaded(n, index);
+  startBackgroundBpm(n, path);
+  const int played = p->play(0, -1, 1);
+  if (played != Ok) return fail(played);
+  post([this, n] { emit SoundPlaying(n); });
+  return Ok;
+}
+
+int32_t Amp3dj::PlayListPlayItem(int16_t Player, int16_t Index) {
+  if (!player(Player)) return fail(ErrInvalidPlayer);
+  return playItem(Player, Index);
+}
+
+int32_t Amp3dj::PlayListNext(int16_t Player) {
+  if (!player(Player)) return fail(ErrInvalidPlayer);
+  const Playlist& list = d_->sides[size_t(Player)].list;
+  return playItem(Player, list.current < 0 ? 0 : list.current + 1);
+}
+
+int32_t Amp3dj::PlayListPrevious(int16_t Player) {
+  if (!player(Player)) return fail(ErrInvalidPlayer);
+  const Playlist& list = d_->sides[size_t(Player)].list;
+  return playItem(Player, list.current < 0 ? 0 : list.current - 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void Amp3dj::post(std::function<void()> event) {
+  queue_.push_back(std::move(event));
+  if (flushPosted_) return;
+  flushPosted_ = true;
+  QMetaObject::invokeMethod(this, &Amp3dj::deliverPendingEvents, Qt::QueuedConnection);
+}
+
+// In continuous play the next item that loads starts; after the last, the end is reported.
+void Amp3dj::onNaturalEnd(int16_t n) {
+  const Playlist& list = d_->sides[size_t(n)].list;
+  if (list.continuous && list.current >= 0) {
+    for (int next = list.current + 1; next < list.count(); ++next)
+      if (playItem(n, next) == Ok) return;
+  }
+  post([this, n] { emit SoundDone(n); });
+}
+
 void Amp3dj::deliverPendingEvents() {
+  flushPosted_ = false;
   for (size_t i = 0; i < d_->players.size(); ++i)
-    if (d_->players[i]->takeEnded()) emit SoundDone(short(i));
+    if (d_->players[i]->takeEnded()) onNaturalEnd(int16_t(i));
+  // A handler may call the control again: what that queues is raised after it, in order.
+  while (!queue_.empty()) {
+    auto event = std::move(queue_.front());
+    queue_.pop_front();
+    event();
+  }
 }
 
 }  // namespace player

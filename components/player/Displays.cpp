@@ -77,6 +77,7 @@ protected:
     QPainter p(this);
     const auto c = colours_();
     p.fillRect(rect(), DisplayObject::toQColor(c.back));
+    if (!c.picture.isNull()) p.drawPixmap(rect(), c.picture);
     switch (kind_) {
       case DisplayObject::Kind::VuMeter: paintVu(p, c); break;
       case DisplayObject::Kind::Spectrum: paintSpectrum(p, c); break;

@@ -3,6 +3,7 @@
 // form hands over in place of a window handle. Colours are the programs' colour numbers
 // (0x00BBGGRR, as RGB() builds them), each indexed by player.
 #include <QColor>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -35,6 +36,12 @@ public:
   void setForeColor2(int16_t Player, int32_t Colour) { colours(Player).fore2 = Colour; }
   void setColorLine(int16_t Player, int32_t Colour) { colours(Player).line = Colour; }
   int32_t BackColor(int16_t Player) { return colours(Player).back; }
+  // A picture drawn under the display, stretched to it; a null picture (the programs' handle 0)
+  // leaves the plain back colour.
+  int32_t SetBackPicture(int16_t Player, const QPixmap& Picture) {
+    colours(Player).picture = Picture;
+    return 0;
+  }
   int32_t ForeColor(int16_t Player) { return colours(Player).fore1; }
   int32_t ForeColor1(int16_t Player) { return colours(Player).fore1; }
   int32_t ForeColor2(int16_t Player) { return colours(Player).fore2; }
@@ -49,6 +56,7 @@ public:
     int32_t fore1 = 0x0000FF;  // red
     int32_t fore2 = 0x00FF00;  // green
     int32_t line = 0xFFFFFF;
+    QPixmap picture;
   };
 
 private:

@@ -101,6 +101,20 @@ int Player::stop() {
   return Ok;
 }
 
+int Player::close() {
+  if (!hasSound()) return Ok;
+  std::lock_guard lock(m_);
+  producing_ = false;
+  gen_.fetch_add(1, std::memory_order_acq_rel);
+  state_.store(int(State::Empty), std::memory_order_release);
+  decoder_.reset();
+  path_.clear();
+  heard_.store(0, std::memory_order_release);
+  duration_.store(0, std::memory_order_release);
+  ended_.store(false);
+  return Ok;
+}
+
 int Player::seek(int64_t frame) {
   if (!hasSound()) return ErrNoSoundLoaded;
   const int64_t duration = durationFrames();
@@ -122,8 +136,8 @@ int Player::seek(int64_t frame) {
   return Ok;
 }
 
-int Player::setVolume(int percent) {
-  if (percent < 0 || percent > 100) return ErrOutOfRange;
+int Player::setVolume(double percent) {
+  if (!(percent >= 0 && percent <= 100)) return ErrOutOfRange;
   gain_.store(float(percent) / 100.0f, std::memory_order_relaxed);
   return Ok;
 }

@@ -46,8 +46,10 @@ public:
   int pause();
   int resume();
   int stop();
+  // Lets go of the sound (and its file): back to Empty. Shaping settings stay.
+  int close();
   int seek(int64_t frame);
-  int setVolume(int percent);
+  int setVolume(double percent);
   int volume() const { return int(std::lround(gain_.load() * 100)); }
   int setTempo(double percentChange);
   int setPitch(double percentChange);

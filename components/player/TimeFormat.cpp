@@ -33,3 +33,14 @@ QString formatTimeSeparated(int64_t ms, bool showHours, bool showMinutes, const 
 }
 
 }  // namespace player
+
+namespace player {
+
+QString formatDuration(int64_t ms) { return formatTime(ms, -1, 0); }
+
+QString formatTime(int64_t ms, int showHours, int showMilliseconds) {
+  const bool hours = showHours > 0 || (showHours < 0 && ms >= 3600000);
+  return formatTimeSeparated(ms, hours, true, QStringLiteral(":"), QStringLiteral(":"), showMilliseconds ? 3 : 0);
+}
+
+}  // namespace player

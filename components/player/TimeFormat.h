@@ -13,3 +13,15 @@ QString formatTimeSeparated(int64_t milliseconds, bool showHours, bool showMinut
                             const QString& fractionSeparator, int precision);
 
 }  // namespace player
+
+namespace player {
+
+// A length as the lists show it: "03:25", with hours once it reaches an hour ("01:02:03").
+QString formatDuration(int64_t milliseconds);
+
+// The control's FormatTime: minutes and seconds, hours by `showHours` (1 always, 0 never, -1 once
+// the time reaches an hour), and with `showMilliseconds` non-zero three digits of milliseconds
+// after a ":": formatTime(205123, 0, 1) == "03:25:123", formatTime(205123, -1, 0) == "03:25".
+QString formatTime(int64_t milliseconds, int showHours, int showMilliseconds);
+
+}  // namespace player

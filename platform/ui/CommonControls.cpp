@@ -333,6 +333,9 @@ void ListItem::setSelected(bool on) {
   if (on && tw && tw->selectionMode() == QAbstractItemView::SingleSelection) tw->setCurrentItem(item_);
   item_->setSelected(on);
 }
+void ListItem::EnsureVisible() {
+  if (item_ && item_->treeWidget()) item_->treeWidget()->scrollToItem(item_);
+}
 QString ListItem::Key() const { return item_ ? item_->data(0, kKeyRole).toString() : QString(); }
 QString ListItem::Tag() const { return item_ ? item_->data(0, kTagRole).toString() : QString(); }
 void ListItem::setTag(const QString& t) {

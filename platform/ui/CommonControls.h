@@ -136,6 +136,7 @@ public:
   void setSubItems(int i, const QString& t);
   bool Selected() const;
   void setSelected(bool on);
+  void EnsureVisible();  // scrolls the list so that the row shows
   QString Key() const;
   QString Tag() const;
   void setTag(const QString& t);

@@ -4,6 +4,14 @@
 
 namespace platform::ui {
 
+void NCTSliderA2::setOrientation(int o) {
+  Slider::setOrientation(o);
+  if (auto* s = static_cast<QSlider*>(existingWidget())) {
+    s->setInvertedAppearance(false);
+    s->setInvertedControls(false);
+  }
+}
+
 void NCTSliderA2::onCreated() {
   Slider::onCreated();
   auto* s = static_cast<QSlider*>(existingWidget());

@@ -13,6 +13,8 @@ public:
   using Slider::Slider;
   // The argument of the original event (the new value) is passed along; the dialogs read Value().
   Event<int> ValueChanging;
+  // Unlike the standard slider, a vertical design slider has its maximum at the top.
+  void setOrientation(int o);
 
 protected:
   void onCreated() override;

@@ -1,5 +1,6 @@
 #include "platform/ui/RichTextBox.h"
 
+#include "platform/core/TextCodec.h"
 #include "platform/core/VbError.h"
 #include "platform/ui/Internal.h"
 
@@ -15,26 +16,8 @@ namespace platform::ui {
 
 namespace {
 
-// The 8-bit code page the programs' files use (Windows-1252): 0x80..0x9F differ from Latin-1.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-QChar cp1252(unsigned char b) {
-  if (b >= 0x80 && b < 0xA0) return QChar(kCp1252High[b - 0x80]);
-  return QChar(b);
-}
-
-QString decodeText(const QByteArray& data) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString s = utf8(data);
-  if (!utf8.hasError()) return s;
-  QString out;
-  out.reserve(data.size());
-  for (char c : data) out += cp1252(static_cast<unsigned char>(c));
-  return out;
-}
+using platform::text::cp1252;
+using platform::text::decode8Bit;
 
 bool isDestination(const QByteArray& w) {
   static const char* const kSkip[] = {
@@ -183,7 +166,7 @@ private:
 
 QString rtfToPlainText(const QByteArray& data) {
   QByteArray head = data.left(16).trimmed();
-  if (!head.startsWith("{\\rtf")) return normaliseLineEnds(decodeText(data));
+  if (!head.startsWith("{\\rtf")) return normaliseLineEnds(decode8Bit(data));
   QString text = RtfReader(data).run();
   while (text.endsWith('\n')) text.chop(1);
   return text;
@@ -218,7 +201,7 @@ void RichTextBox::LoadFile(const QString& path, int fileType) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) throw platform::VbError(75, "Path/File access error");
   QByteArray data = f.readAll();
-  QString text = fileType == rtfText ? normaliseLineEnds(decodeText(data)) : rtfToPlainText(data);
+  QString text = fileType == rtfText ? normaliseLineEnds(decode8Bit(data)) : rtfToPlainText(data);
   e->setPlainText(text);
 }
 void RichTextBox::SaveFile(const QString& path, int fileType) {

@@ -14,6 +14,7 @@ namespace {
 
 const QString kAudioKey = QStringLiteral("SOFTWARE\\AudioSuite\\Audio");
 std::atomic<bool> g_forceFailure{false};
+std::atomic<bool> g_noOutputs{false};
 
 QString setting(const char* env, const QString& name) {
   const QByteArray e = qgetenv(env);
@@ -96,6 +97,7 @@ std::vector<DeviceInfo> listInputDevices() {
 bool soundServerAvailable() { return PulseConnection::connect("audio-suite probe") != nullptr; }
 
 int outputDeviceCount() {
+  if (g_noOutputs.load()) return 0;
   if (currentDeviceSettings().backend != Backend::Pulse) return 1;
   const auto sinks = listOutputDevices();
   return sinks.empty() ? 1 : int(sinks.size());
@@ -132,5 +134,6 @@ std::unique_ptr<OutputDevice> openOutput(int output, const AudioFormat& format, 
 }
 
 void forceOpenFailure(bool fail) { g_forceFailure = fail; }
+void forceNoOutputDevices(bool none) { g_noOutputs = none; }
 
 }  // namespace audio

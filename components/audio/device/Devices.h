@@ -47,5 +47,7 @@ std::unique_ptr<OutputDevice> openOutput(int output, const AudioFormat& format, 
 
 // Test hook: while set, openOutput fails as if the device were locked by another program.
 void forceOpenFailure(bool fail);
+// Test hook: while set, outputDeviceCount() is 0, as on a machine without a sound card.
+void forceNoOutputDevices(bool none);
 
 }  // namespace audio

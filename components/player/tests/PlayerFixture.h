@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringList>
+#include <utility>
 #include <memory>
 
 namespace player::test {
@@ -45,6 +47,14 @@ protected:
       EXPECT_EQ(amp_->InitPlayers(int16_t(players), nullptr, 0, 0, 0, 0), players);
       QObject::connect(amp_.get(), &Amp3dj::SoundDone, [this](short p) { ++done_[p]; });
       QObject::connect(amp_.get(), &Amp3dj::SoundLoaded, [this](short p, int) { ++loaded_[p]; });
+      // Every event in the order raised: "Loaded 0 2" = SoundLoaded(0, 2).
+      auto log = [this](const QString& e) { events_ << e; };
+      QObject::connect(amp_.get(), &Amp3dj::SoundLoaded, [log](short p, int i) { log(QStringLiteral("Loaded %1 %2").arg(p).arg(i)); });
+      QObject::connect(amp_.get(), &Amp3dj::SoundPlaying, [log](short p) { log(QStringLiteral("Playing %1").arg(p)); });
+      QObject::connect(amp_.get(), &Amp3dj::SoundStopped, [log](short p) { log(QStringLiteral("Stopped %1").arg(p)); });
+      QObject::connect(amp_.get(), &Amp3dj::SoundDone, [log](short p) { log(QStringLiteral("Done %1").arg(p)); });
+      QObject::connect(amp_.get(), &Amp3dj::DurationAvailable,
+                       [log](short p, int s) { log(QStringLiteral("Duration %1 %2").arg(p).arg(s)); });
     }
     return *amp_;
   }
@@ -87,6 +97,13 @@ protected:
 
   std::unique_ptr<Amp3dj> amp_;
   QString output_;
+  // The events raised so far, emptied by takeEvents().
+  QStringList takeEvents() {
+    QCoreApplication::processEvents();
+    return std::exchange(events_, {});
+  }
+
+  QStringList events_;
   int done_[16] = {};
   int loaded_[16] = {};
 };

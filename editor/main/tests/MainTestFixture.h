@@ -8,16 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <ostream>
-
-// Readable failure output.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-  *os << '{';
-  for (const QString& s : l) *os << " \"" << s.toStdString() << '"';
-  *os << " }";
-}
-
 class MainTest : public suite::test::SuiteTest {
 protected:
   void SetUp() override {

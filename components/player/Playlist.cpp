@@ -1,0 +1,88 @@
+#include "components/player/Playlist.h"
+
+#include "components/audio/Decoder.h"
+#include "components/player/Amp3djErrors.h"
+#include "components/player/TimeFormat.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+
+namespace player {
+
+namespace {
+
+QString titleTag(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  TagLib::FileRef f(name.constData(), false);
+  if (f.isNull() || !f.tag()) return {};
+  return QString::fromStdString(f.tag()->title().to8Bit(true)).trimmed();
+}
+
+}  // namespace
+
+PlaylistItem probePlaylistItem(const QString& path, const QString& listTitle, int64_t listMs) {
+  PlaylistItem item;
+  item.path = path;
+  item.durationMs = listMs;
+  if (auto d = audio::Decoder::open(path)) {
+    const audio::StreamInfo& info = d->info();
+    if (info.frames >= 0 && info.sampleRate > 0) item.durationMs = info.frames * 1000 / info.sampleRate;
+    item.title = titleTag(path);
+  }
+  if (item.title.isEmpty()) item.title = listTitle.trimmed();
+  if (item.title.isEmpty()) item.title = QFileInfo(path).completeBaseName();
+  return item;
+}
+
+int Playlist::insert(PlaylistItem item, int position) {
+  if (count() >= kMaxItems) return ErrOutOfRange;
+  if (position < 0 || position > count()) return ErrInvalidDestinationPosition;
+  items_.insert(items_.begin() + position, std::move(item));
+  if (current >= position) ++current;
+  return Ok;
+}
+
+int Playlist::remove(int index) {
+  if (!valid(index)) return ErrInvalidSourcePosition;
+  items_.erase(items_.begin() + index);
+  // Removing the current item leaves the cursor before the item that took its place.
+  if (current >= index) --current;
+  return Ok;
+}
+
+int Playlist::move(int from, int to) {
+  if (!valid(from)) return ErrInvalidSourcePosition;
+  if (!valid(to)) return ErrInvalidDestinationPosition;
+  PlaylistItem item = std::move(items_[size_t(from)]);
+  items_.erase(items_.begin() + from);
+  items_.insert(items_.begin() + to, std::move(item));
+  if (current == from)
+    current = to;
+  else if (from < current && to >= current)
+    --current;
+  else if (from > current && to <= current && current >= 0)
+    ++current;
+  return Ok;
+}
+
+void Playlist::replace(std::vector<PlaylistItem> items) {
+  items_ = std::move(items);
+  current = -1;
+}
+
+QString Playlist::field(int index, int field) const {
+  if (!valid(index)) return {};
+  const PlaylistItem& item = at(index);
+  switch (field) {
+    case FieldPath: return item.path;
+    case FieldName: return QFileInfo(item.path).fileName();
+    case FieldTitle: return item.title;
+    case FieldDuration:
+      return item.durationMs < 0 ? QString() : formatDuration(item.durationMs);
+    default: return {};
+  }
+}
+
+}  // namespace player

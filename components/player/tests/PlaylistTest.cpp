@@ -1,0 +1,190 @@
+// Playlists of the control: positions and codes, M3U and PLS files read and written.
+#include "components/player/tests/PlayerFixture.h"
+
+#include "components/player/PlaylistFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace player::test {
+namespace {
+
+class PlaylistTest : public PlayerTest {
+protected:
+  // The paths of player 0's items, in order.
+  QStringList paths() {
+    QStringList out;
+    for (int i = 0; i < amp().PlayListGetCount(0); ++i) out << amp().PlayListGetItemString(0, int16_t(i), FieldPath);
+    return out;
+  }
+  QStringList names() {
+    QStringList out;
+    for (int i = 0; i < amp().PlayListGetCount(0); ++i) out << amp().PlayListGetItemString(0, int16_t(i), FieldName);
+    return out;
+  }
+  void insertNamed(const QStringList& files) {
+    for (const QString& f : files)
+      ASSERT_EQ(amp().PlayListInsertItem(0, tempPath("music/" + f), int16_t(amp().PlayListGetCount(0))), 0);
+  }
+};
+
+TEST_F(PlaylistTest, InsertRemoveAndMovePositionsWithTheirCodes) {
+  struct Step { const char* op; int a, b; int code; const char* after; };
+  // Starting from a, b, c each time.
+  const Step steps[] = {
+      {"insert", 0, 0, 0, "x a b c"},     {"insert", 3, 0, 0, "a b c x"},
+      {"insert", 1, 0, 0, "a x b c"},     {"insert", 4, 0, ErrInvalidDestinationPosition, "a b c"},
+      {"insert", -1, 0, ErrInvalidDestinationPosition, "a b c"},
+      {"remove", 0, 0, 0, "b c"},         {"remove", 2, 0, 0, "a b"},
+      {"remove", 3, 0, ErrInvalidSourcePosition, "a b c"},
+      {"remove", -1, 0, ErrInvalidSourcePosition, "a b c"},
+      {"move", 0, 2, 0, "b c a"},         {"move", 2, 0, 0, "c a b"},     {"move", 1, 1, 0, "a b c"},
+      {"move", 3, 0, ErrInvalidSourcePosition, "a b c"},
+      {"move", 0, 3, ErrInvalidDestinationPosition, "a b c"},
+  };
+  for (const Step& s : steps) {
+    amp().PlayListLoad(0, writeFile(tempPath("empty.m3u"), ""), 1);
+    insertNamed({"a.wav", "b.wav", "c.wav"});
+    int r = 0;
+    if (QString(s.op) == "insert") r = amp().PlayListInsertItem(0, tempPath("music/x.wav"), int16_t(s.a));
+    if (QString(s.op) == "remove") r = amp().PlayListRemoveItem(0, int16_t(s.a));
+    if (QString(s.op) == "move") r = amp().PlayListMoveItem(0, int16_t(s.a), int16_t(s.b));
+    EXPECT_EQ(r, s.code) << s.op << " " << s.a << " " << s.b;
+    EXPECT_EQ(names().join(' ').remove(".wav"), s.after) << s.op << " " << s.a << " " << s.b;
+  }
+}
+
+TEST_F(PlaylistTest, ItemFieldsComeFromTheFileAndTheTitleTag) {
+  const QString plain = fixture(sine(440, 2.5), "Plain Song.wav");
+  const QString tagged = tempPath("tagged.mp3");
+  ASSERT_TRUE(encodeWithFfmpeg(sine(440, 1.0), tagged, {"-metadata", "title=Tagged Title"}));
+  ASSERT_EQ(amp().PlayListInsertItem(0, plain, 0), 0);
+  ASSERT_EQ(amp().PlayListInsertItem(0, tagged, 1), 0);
+  ASSERT_EQ(amp().PlayListInsertItem(0, tempPath("gone.ogg"), 2), 0);  // missing: still an item
+  EXPECT_EQ(amp().PlayListGetItemString(0, 0, FieldPath), plain);
+  EXPECT_EQ(amp().PlayListGetItemString(0, 0, FieldName), "Plain Song.wav");
+  EXPECT_EQ(amp().PlayListGetItemString(0, 0, FieldTitle), "Plain Song");
+  EXPECT_EQ(amp().PlayListGetItemString(0, 0, FieldDuration), "00:02");
+  EXPECT_EQ(amp().PlayListGetItemString(0, 1, FieldTitle), "Tagged Title");
+  EXPECT_EQ(amp().PlayListGetItemString(0, 2, FieldDuration), "");
+  EXPECT_EQ(amp().PlayListGetItemString(0, 3, FieldPath), "");
+  EXPECT_EQ(amp().PlayListGetItemString(0, 0, 5), "");
+  takeEvents();
+  EXPECT_EQ(amp().PlayListPlayItem(0, 2), ErrInvalidFile);
+  EXPECT_EQ(amp().PlayListPlayItem(0, 3), ErrInvalidSourcePosition);
+  EXPECT_TRUE(takeEvents().isEmpty());
+  EXPECT_EQ(amp().PlayListInsertItem(0, "", 0), ErrInvalidFile);
+}
+
+TEST_F(PlaylistTest, SavedListsReadBackAndOpenInOtherReaders) {
+  const QString a = fixture(sine(440, 1.0), "a.wav");
+  const QString b = fixture(sine(440, 1.0), "Bär & Söhne.wav");  // a non-ASCII path
+  const QString c = fixture(sine(440, 1.0), "c.wav");
+  for (const QString& p : {c, a, b}) ASSERT_EQ(amp().PlayListInsertItem(0, p, int16_t(amp().PlayListGetCount(0))), 0);
+  const QStringList order = paths();
+  ASSERT_EQ(order, QStringList({c, a, b}));
+
+  // PLS by format even under an .m3u name; Python's configparser reads it.
+  const QString pls = tempPath("x.m3u");
+  ASSERT_EQ(amp().PlayListSave(0, pls, FormatPls), 0);
+  if (haveTool("python3")) {
+    QString out;
+    ASSERT_EQ(runTool({"python3", "-c",
+                       "import configparser,sys\n"
+                       "c=configparser.ConfigParser(interpolation=None)\n"
+                       "c.read(sys.argv[1],encoding='utf-8')\n"
+                       "p=c['playlist']\n"
+                       "print(p['NumberOfEntries'])\n"
+                       "[print(p['File%d'%i]) for i in range(1,int(p['NumberOfEntries'])+1)]",
+                       pls},
+                      &out),
+              0);
+    EXPECT_EQ(out.trimmed().split('\n'), QStringList({"3", c, a, b}));
+  }
+  ASSERT_EQ(amp().PlayListLoad(0, writeFile(tempPath("empty.m3u"), ""), 1), 0);
+  EXPECT_EQ(amp().PlayListGetCount(0), 0);  // an empty list loads as no items
+  ASSERT_EQ(amp().PlayListLoad(0, pls, 1), 0);
+  EXPECT_EQ(paths(), order);
+  EXPECT_EQ(amp().PlayListGetItemString(0, 2, FieldTitle), "Bär & Söhne");
+
+  // M3U: every entry line opens in ffprobe.
+  const QString m3u = tempPath("lists/y.pls");
+  ASSERT_EQ(amp().PlayListSave(0, m3u, FormatM3u), 0);
+  const QStringList lines = QString::fromUtf8(fileBytes(m3u)).split('\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(lines.first(), "#EXTM3U");
+  int entries = 0;
+  for (const QString& line : lines) {
+    if (line.startsWith('#')) continue;
+    ++entries;
+    if (haveTool("ffprobe")) {
+      EXPECT_EQ(runTool({"ffprobe", "-v", "error", line}), 0) << line.toStdString();
+    }
+  }
+  EXPECT_EQ(entries, 3);
+  ASSERT_EQ(amp().PlayListLoad(0, m3u, 1), 0);
+  EXPECT_EQ(paths(), order);
+  EXPECT_EQ(amp().PlayListSave(0, m3u, 2), ErrOutOfRange);
+}
+
+TEST_F(PlaylistTest, EntriesReadAsOutsideInput) {
+  const QString song = fixture(sine(440, 1.0), "sub/song.wav");
+  const QString drive = mapDrive('M');
+  ASSERT_TRUE(QDir().mkpath(drive + "/Music"));
+  ASSERT_TRUE(writeWav(drive + "/Music/track.wav", sine(440, 1.0)));
+  // Relative with a backslash, a drive letter, a URL, a missing file, Windows-1252, LF only.
+  QByteArray m3u = "#EXTM3U\n#EXTINF:1,Relative One\nsub\\song.wav\nM:\\Music\\track.wav\n"
+                   "http://example.invalid/stream.mp3\nnot-there.mp3\ncaf\xE9.wav\n";
+  const QString list = writeFile(tempPath("list.m3u"), m3u);
+  ASSERT_EQ(amp().PlayListLoad(0, list, 1), 0);
+  EXPECT_EQ(paths(), QStringList({song, QFileInfo(drive + "/Music/track.wav").absoluteFilePath(),
+                                  tempPath("not-there.mp3"), tempPath("café.wav")}));
+  EXPECT_EQ(amp().PlayListGetItemString(0, 0, FieldTitle), "Relative One");
+  EXPECT_EQ(amp().PlayListGetItemString(0, 2, FieldTitle), "not-there");
+
+  // PLS with CR LF, entries out of order, a URL skipped.
+  const QString pls = writeFile(tempPath("list.pls"),
+                                "[playlist]\r\nFile2=sub/song.wav\r\nTitle2=Second\r\nFile1=https://x.invalid/a\r\n"
+                                "File3=/abs/missing.flac\r\nNumberOfEntries=3\r\nVersion=2\r\n");
+  ASSERT_EQ(amp().PlayListLoad(0, pls, 1), 0);
+  EXPECT_EQ(paths(), QStringList({song, "/abs/missing.flac"}));
+  EXPECT_EQ(amp().PlayListGetItemString(0, 0, FieldTitle), "Second");
+}
+
+TEST_F(PlaylistTest, RefusedFilesChangeNothing) {
+  insertNamed({"keep.wav"});
+  QByteArray binary("#EXTM3U\nsong.wav\n");
+  binary.append('\0').append("junk");
+  QByteArray huge(int(kMaxPlaylistFileBytes) + 10, 'a');
+  for (const QString& bad : {tempPath("missing.m3u"), writeFile(tempPath("bin.m3u"), binary),
+                             writeFile(tempPath("huge.m3u"), huge), tempDir()}) {
+    EXPECT_EQ(amp().PlayListLoad(0, bad, 1), ErrInvalidPlaylistFile) << bad.toStdString();
+    EXPECT_EQ(names(), QStringList({"keep.wav"}));
+  }
+
+  // Saving where no file can be made (the folder is a plain file; the same as a folder without
+  // write access, which root would not notice): -8, and nothing is left behind.
+  const QString notAFolder = writeFile(tempPath("plain"), "x");
+  EXPECT_EQ(amp().PlayListSave(0, notAFolder + "/out.m3u", FormatM3u), ErrCannotCreateFile);
+  EXPECT_EQ(fileBytes(notAFolder), "x");
+  // A list saved over an older one replaces it whole.
+  const QString older = writeFile(tempPath("saves/old.m3u"), QByteArray(5000, '#'));
+  ASSERT_EQ(amp().PlayListSave(0, older, FormatM3u), 0);
+  EXPECT_FALSE(fileBytes(older).contains("###"));
+  EXPECT_EQ(QDir(tempPath("saves")).entryList(QDir::Files | QDir::Hidden), QStringList({"old.m3u"}));
+}
+
+TEST_F(PlaylistTest, ThePlaylistHoldsAtMost32767Items) {
+  // One list file of 32767 missing entries (quick to probe), then one more insertion.
+  QByteArray text;
+  for (int i = 0; i < Playlist::kMaxItems; ++i) text += "/none/" + QByteArray::number(i) + ".mp3\n";
+  ASSERT_EQ(amp().PlayListLoad(0, writeFile(tempPath("full.m3u"), text), 1), 0);
+  EXPECT_EQ(amp().PlayListGetCount(0), Playlist::kMaxItems);
+  EXPECT_EQ(amp().PlayListInsertItem(0, "/none/extra.mp3", 0), ErrOutOfRange);
+  text += "/none/one-more.mp3\n";
+  EXPECT_EQ(amp().PlayListLoad(0, writeFile(tempPath("over.m3u"), text), 1), ErrInvalidPlaylistFile);
+  EXPECT_EQ(amp().PlayListGetCount(0), Playlist::kMaxItems);
+}
+
+}  // namespace
+}  // namespace player::test
