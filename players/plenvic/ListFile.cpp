@@ -1,0 +1,38 @@
+#include "players/plenvic/ListFile.h"
+
+#include "platform/core/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace plenvic {
+
+bool readListFile(const QString& path, QStringList* lines) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray data = f.readAll();
+  if (f.error() != QFileDevice::NoError) return false;
+  *lines = platform::text::decodeLines(data);
+  return true;
+}
+
+bool writeListFile(const QString& path, const QStringList& paths) {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  QByteArray text;
+  for (const QString& p : paths) text += p.toUtf8() + "\r\n";
+  return f.write(text) == text.size() && f.commit();
+}
+
+QStringList folderSoundFiles(const QString& folder) {
+  static const QStringList kEndings = {"wav", "mp2", "mp3", "ogg", "wma", "lac"};
+  QStringList out;
+  const QDir dir(folder);
+  for (const QFileInfo& file : dir.entryInfoList(QDir::Files, QDir::Name)) {
+    if (kEndings.contains(file.fileName().right(3))) out << file.absoluteFilePath();
+  }
+  return out;
+}
+
+}  // namespace plenvic
