@@ -90,28 +90,28 @@ int Player::resume() {
   return Ok;
 }
 
+void Player::haltLocked(State next) {
+  producing_ = false;
+  gen_.fetch_add(1, std::memory_order_acq_rel);
+  state_.store(int(next), std::memory_order_release);
+  heard_.store(0, std::memory_order_release);
+  ended_.store(false);
+}
+
 int Player::stop() {
   if (!hasSound()) return Ok;
   std::lock_guard lock(m_);
-  producing_ = false;
-  gen_.fetch_add(1, std::memory_order_acq_rel);
-  state_.store(int(State::Stopped), std::memory_order_release);
-  heard_.store(0, std::memory_order_release);
-  ended_.store(false);
+  haltLocked(State::Stopped);
   return Ok;
 }
 
 int Player::close() {
   if (!hasSound()) return Ok;
   std::lock_guard lock(m_);
-  producing_ = false;
-  gen_.fetch_add(1, std::memory_order_acq_rel);
-  state_.store(int(State::Empty), std::memory_order_release);
+  haltLocked(State::Empty);
   decoder_.reset();
   path_.clear();
-  heard_.store(0, std::memory_order_release);
   duration_.store(0, std::memory_order_release);
-  ended_.store(false);
   return Ok;
 }
 

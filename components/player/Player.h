@@ -83,6 +83,8 @@ public:
 
 private:
   enum class Pull { Got, Wrapped, End };
+  // Stops producing and leaves the player in `next` at position 0.
+  void haltLocked(State next);
   void restartLocked(int64_t from);
   bool fillBlock(Block& b);
   Pull decodeMore();

@@ -71,10 +71,8 @@ frmMain3Form::frmMain3Form() : Form("frmMain3") {
 
   // Shaping: the bands follow a drag; tempo, rate and pitch only its end.
   for (int k = 0; k < 7; ++k) {
-    ControlArray<Slider>* arrays[] = {&Slider300Hz, &Slider800Hz, &Slider1500Hz, &Slider2500Hz,
-                                      &Slider5000Hz, &Slider8000Hz, &Slider12000Hz};
-    arrays[k]->bind(&Slider::Change, [this, k](int) { band_Change(k); });
-    arrays[k]->bind(&Slider::Scroll, [this, k](int) { band_Change(k); });
+    bandArray(k).bind(&Slider::Change, [this, k](int) { band_Change(k); });
+    bandArray(k).bind(&Slider::Scroll, [this, k](int) { band_Change(k); });
   }
   Check14.Click = [this] { effect_Click(Check14, 0); };
   Check15.Click = [this] { effect_Click(Check15, 3); };
@@ -95,11 +93,13 @@ frmMain3Form::frmMain3Form() : Form("frmMain3") {
 
 frmMain3Form::~frmMain3Form() = default;
 
-Slider& frmMain3Form::band(int k) {
+ControlArray<Slider>& frmMain3Form::bandArray(int k) {
   ControlArray<Slider>* arrays[] = {&Slider300Hz, &Slider800Hz, &Slider1500Hz, &Slider2500Hz,
                                     &Slider5000Hz, &Slider8000Hz, &Slider12000Hz};
-  return (*arrays[k])[0];
+  return *arrays[k];
 }
+
+Slider& frmMain3Form::band(int k) { return bandArray(k)[0]; }
 
 // ---------------------------------------------------------------------------------------------
 // Design

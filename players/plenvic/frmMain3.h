@@ -99,6 +99,7 @@ protected:
   void Design() override;
 
 private:
+  ControlArray<Slider>& bandArray(int k);
   void designList();
   void designShaping();
   void designStatus();

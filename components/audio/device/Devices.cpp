@@ -136,4 +136,11 @@ std::unique_ptr<OutputDevice> openOutput(int output, const AudioFormat& format, 
 void forceOpenFailure(bool fail) { g_forceFailure = fail; }
 void forceNoOutputDevices(bool none) { g_noOutputs = none; }
 
+void useSteppedFileOutput(const QString& wavPath) {
+  auto& store = platform::SettingsStore::instance();
+  store.setValue(kAudioKey, QStringLiteral("Output"), {platform::SettingsStore::String, QStringLiteral("File")});
+  store.setValue(kAudioKey, QStringLiteral("OutputFile"), {platform::SettingsStore::String, wavPath});
+  store.setValue(kAudioKey, QStringLiteral("OutputClock"), {platform::SettingsStore::String, QStringLiteral("Stepped")});
+}
+
 }  // namespace audio

@@ -49,5 +49,8 @@ std::unique_ptr<OutputDevice> openOutput(int output, const AudioFormat& format, 
 void forceOpenFailure(bool fail);
 // Test hook: while set, outputDeviceCount() is 0, as on a machine without a sound card.
 void forceNoOutputDevices(bool none);
+// Test hook: the file device on the stepped clock (settings "Output", "OutputFile",
+// "OutputClock"), writing what would be heard to `wavPath`.
+void useSteppedFileOutput(const QString& wavPath);
 
 }  // namespace audio

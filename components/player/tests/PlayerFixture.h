@@ -2,6 +2,7 @@
 // A player control on the stepped file device: the test moves the clock and reads back exactly
 // what would have been heard (44.1 kHz stereo float).
 #include "components/audio/device/ClockedOutput.h"
+#include "components/audio/device/Devices.h"
 #include "components/player/Amp3dj.h"
 #include "components/player/Amp3djErrors.h"
 #include "platform/core/SettingsStore.h"
@@ -32,9 +33,7 @@ protected:
   void SetUp() override {
     SuiteTest::SetUp();
     output_ = tempPath("heard.wav");
-    setAudio("Output", "File");
-    setAudio("OutputFile", output_);
-    setAudio("OutputClock", "Stepped");
+    audio::useSteppedFileOutput(output_);
   }
   void TearDown() override {
     amp_.reset();

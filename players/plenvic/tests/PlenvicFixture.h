@@ -4,7 +4,7 @@
 #include "players/plenvic/frmMain3.h"
 
 #include "components/audio/device/ClockedOutput.h"
-#include "platform/core/SettingsStore.h"
+#include "components/audio/device/Devices.h"
 #include "platform/ui/testing/UiTest.h"
 #include "testsupport/Signals.h"
 
@@ -20,13 +20,7 @@ class PlenvicTest : public platform::ui::test::UiTest {
 protected:
   void SetUp() override {
     UiTest::SetUp();
-    auto set = [](const QString& name, const QString& value) {
-      platform::SettingsStore::instance().setValue(QStringLiteral("SOFTWARE\\AudioSuite\\Audio"), name,
-                                                   {platform::SettingsStore::String, value});
-    };
-    set("Output", "File");
-    set("OutputFile", tempPath("heard.wav"));
-    set("OutputClock", "Stepped");
+    audio::useSteppedFileOutput(tempPath("heard.wav"));
   }
   void TearDown() override {
     form_.reset();

@@ -3,8 +3,8 @@
 #include "players/ulbrane/Form1.h"
 
 #include "components/audio/device/ClockedOutput.h"
+#include "components/audio/device/Devices.h"
 #include "components/player/PlaylistFile.h"
-#include "platform/core/SettingsStore.h"
 #include "platform/ui/testing/UiTest.h"
 #include "testsupport/Signals.h"
 
@@ -24,13 +24,7 @@ class UlbraneWindow : public test::UiTest {
 protected:
   void SetUp() override {
     UiTest::SetUp();
-    auto set = [](const QString& name, const QString& value) {
-      platform::SettingsStore::instance().setValue(QStringLiteral("SOFTWARE\\AudioSuite\\Audio"), name,
-                                                   {platform::SettingsStore::String, value});
-    };
-    set("Output", "File");
-    set("OutputFile", tempPath("heard.wav"));
-    set("OutputClock", "Stepped");
+    audio::useSteppedFileOutput(tempPath("heard.wav"));
     form_ = std::make_unique<Form1Form>();
     form_->Show();
   }
