@@ -53,3 +53,19 @@ function(suite_stub_program name)
   suite_program(${name} SOURCES ${CMAKE_SOURCE_DIR}/cmake/stub_main.cpp)
   target_compile_definitions(${name} PRIVATE SUITE_PROGRAM_NAME="${name}")
 endfunction()
+
+# suite_window_test(<name> SOURCES ... PROGRAMS ... LIBS ...): real-window scenarios (testsupport/
+# RealWindow.h). The executable runs as one test so that its scenarios share one X server; they
+# run one after another, the programs named are built first.
+function(suite_window_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;PROGRAMS;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE suite_testsupport ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_TEST_DIR})
+  target_compile_definitions(${name} PRIVATE SUITE_PROGRAM_DIR="${SUITE_PROGRAM_DIR}")
+  add_dependencies(${name} suite_data ${T_PROGRAMS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SUITE_PROGRAM_DIR=${SUITE_PROGRAM_DIR}"
+    TIMEOUT 900 LABELS window)
+endfunction()

@@ -160,6 +160,8 @@ int AudioEditor2::runLong(const std::function<int(const audio::ProgressFn&)>& jo
     markers_.clampTo(document_->frames());
     position_.clampToDocument();
     Q_EMIT Modified();
+    // The length may have changed without the cursor moving: the status shows it again.
+    Q_EMIT SelectionChanged();
   }
   Q_EMIT Progress(100);
   return rc;
@@ -174,6 +176,8 @@ void AudioEditor2::documentReplaced() {
     view_->ZoomFull();
   }
   syncView();
+  // Every road that replaces the document (open, new, conversion) shows it through one event.
+  Q_EMIT SelectionChanged();
 }
 
 // --- documents ---------------------------------------------------------------------------

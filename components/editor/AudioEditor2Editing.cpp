@@ -32,6 +32,7 @@ void AudioEditor2::afterHistoryStep() {
   position_.clampToDocument();
   syncView();
   Q_EMIT Modified();
+  Q_EMIT SelectionChanged();
 }
 
 bool AudioEditor2::Undo() {

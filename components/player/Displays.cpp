@@ -96,8 +96,12 @@ private:
     }
     const uint32_t w = t->scopeWrite.load(std::memory_order_acquire);
     latest_.resize(kFftSize);
+    // Nothing new since the last look: the player stopped or ended, and the picture goes quiet.
+    const bool fresh = w != lastWrite_;
+    lastWrite_ = w;
     for (int i = 0; i < kFftSize; ++i)
-      latest_[size_t(i)] = t->scope[(w - kFftSize + uint32_t(i)) % MeterTap::kScope].load(std::memory_order_relaxed);
+      latest_[size_t(i)] =
+          fresh ? t->scope[(w - kFftSize + uint32_t(i)) % MeterTap::kScope].load(std::memory_order_relaxed) : 0.0f;
     if (isVisible()) update();
   }
 
@@ -155,6 +159,7 @@ private:
   QTimer timer_;
   float level_[2] = {0, 0}, hold_[2] = {0, 0};
   std::vector<float> latest_;
+  uint32_t lastWrite_ = 0;
 };
 
 }  // namespace

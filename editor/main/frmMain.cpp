@@ -71,10 +71,10 @@ frmMainForm::frmMainForm()
   mnuSpectral.Click = [this] { mnuSpectral_Click(); };
   mnuMeter.Click = [this] { mnuMeter_Click(); };
   mnuHotKeys.Click = [this] { mnuHotKeys_Click(); };
-  Image1.Click = [this] { mnuOpen_Click(); };
   List1.OLEDragDrop = [this](const QStringList& files) { List1_OLEDragDrop(files); };
   Timer4.Tick = [this] { Timer4_Timer(); };
   wireTransport();
+  wireToolbar();
   wireCommands();
   wireEditorEvents();
   wireMarkerAndJoinerWindows();
@@ -116,16 +116,25 @@ void frmMainForm::Design() {
   mnuSendeMail.setCaption("Send Audio eMail");
   mnuSplit_it.setCaption("Split Loaded File at Marker Points");
   mnuSpacer.setCaption("-------");
+  for (Menu* recent : {&mnuRecent1, &mnuRecent2, &mnuRecent3}) recent->setVisible(false);
   mnuSpacer2.setCaption("-------");
   mnuExit.setCaption("Exit");
   mnuExit.setShortcut("Ctrl+Q");
 
   mnuEdit.setCaption("&Edit");
   mnuCopy.setCaption("Copy");
+  mnuCopy.setShortcut("Ctrl+C");
   mnuCut.setCaption("Cut");
+  mnuCut.setShortcut("Ctrl+X");
   mnuDeleteSelected.setCaption("Delete Selected");
+  mnuDeleteSelected.setShortcut("Del");
   mnuPaste.setCaption("Paste");
+  mnuPaste.setShortcut("Ctrl+V");
+  mnuPasteFromWins.setCaption("Paste from Windows Clipboard");
+  mnuPasteFromFile.setCaption("Paste from File");
   mnuSelectAll.setCaption("Select All");
+  mnuMix.setCaption("Mix");
+  mnuMixFromFile.setCaption("Mix from File");
   mnuspacer4.setCaption("----------");
   mnuMarkers2.setCaption("Markers");
   mnuMarkerADD.setCaption("Add a Marker at cursor point");
@@ -134,7 +143,9 @@ void frmMainForm::Design() {
   mnuAbout.setCaption("About");
   mnuMarkersSHOW.setCaption("Show Marker List");
   mnuRedo2.setCaption("Redo");
+  mnuRedo2.setShortcut("Ctrl+Y");
   mnuUndo2.setCaption("Undo");
+  mnuUndo2.setShortcut("Ctrl+Z");
 
   mnuCofig.setCaption("Confi&g");
   mnuIDOption.setCaption("Alert to edit MP3 ID Tags after SAVE AS");
@@ -143,7 +154,10 @@ void frmMainForm::Design() {
   mnuDisplay.setCaption("Audio File Display");
   mnuWaveForm.setCaption("Digital Wave view");
   mnuSpectral.setCaption("Spectral view");
+  mnuRecordWizard.setCaption("Pre-Record Wizard");
+  mnu_AGC.setCaption("Recording 'Automatic Gain Control'");
   mnuSetDrive.setCaption("Set Temp Path (drive)");
+  mnuWinsControl.setCaption("Sound Control - Set Record or Playback Source");
   designThemeMenu();
   mnuViewToolbars.setCaption("View Tool Bars?");
   mnuYesToolbar.setCaption("Yes");
@@ -155,31 +169,45 @@ void frmMainForm::Design() {
   mnuMeter.setCaption("VU &Meter");
   mnuEffects.setCaption("&Effects");
   mnuFilters.setCaption("Filte&rs");
+  mnuZoom.setCaption("&Zoom");
+  mnuZoomIn2.setCaption("Zoom In");
+  mnuZoomOut2.setCaption("Zoom Out");
+  mnuZoomOptions.setCaption("Zoom options");
+  mnuZoomNormal.setCaption("Vertical Zoom - normal");
+  mnuZoomVert25.setCaption("Vertical Zoom - 25%");
+  mnuZoomVertical50.setCaption("Vertical Zoom - 50%");
+  mnuZoomVert100.setCaption("Vertical Zoom - 100%");
+  mnuPublish.setCaption("Publish Your Audio");
+  mnuPublish.setVisible(false);
   mnuHelp.setCaption("&Help");
+  mnuHelpBrowser.setCaption("Help Browser - General");
   mnuHotKeys.setCaption("Hot Key(s) && Mouse Function(s) Info...");
+  mnuTuts.setCaption("On-line Tutorials");
+  mnuTuts.setVisible(false);
+  mnuOnlineSupport.setCaption("On-line Contact");
+  mnuMembers.setCaption("Membership");
+  mnuMembers.setVisible(false);
 
   Frame2.Move(0, 0, 13500, 5700);
   Frame2.setCaption(QString());
-  Image1.Move(120, 120, 1000, 480);
-  Image1.setCaption("Open");
-  List1.Move(1180, 120, 255, 225);
   List1.setBackColor(0xE0E0E0);
   List1.setForeColor(0xE0E0E0);
   List1.setToolTipText("Drag and Drop audio file to load...");
   List1.setMultiSelect(vbMultiSelectSimple);
   List1.setOLEDropMode(1);
   List1.AddItem("List1");
-  AudioEditor1.Move(60, 720, 13380, 4920);
   txtFile_Name.setVisible(false);
 
   designTransport();
   designCommands();
+  designToolbar();
 
-  TimeDisplay.Move(120, 6560, 2400, 420);
+  TimeDisplay.Move(120, kTransportTop, 2640, 420);
   TimeDisplay.setCaption("00:00:00:00");
   TimeDisplay.setFontSize(14);
-  Picture4.Move(2640, 6560, 5400, 900);
-  Picture1.Move(8160, 6560, 5220, 900);
+  TimeDisplay.setTabStop(true);  // cursor to start and to end give it the focus
+  Picture4.Move(120, kDisplaysTop, 6600, 780);
+  Picture1.Move(6840, kDisplaysTop, 6540, 780);
   AmpBar2.Move(120, 7560, 13260, 240);
   AmpBar2.setMax(100);
   StatusBar1.Move(0, 8340, 13500, 360);
@@ -205,18 +233,22 @@ void frmMainForm::Form_Resize() {
   if (WindowState() == vbMinimized) return;
   const int w = ScaleWidth();
   const int h = ScaleHeight();
+  // The editor takes what the window grows by; the rows below it move down with it.
   const int extra = std::max(0, h - 8700);
   Frame2.setWidth(w);
   Frame2.setHeight(5700 + extra);
-  AudioEditor1.setWidth(std::max(600, w - 120));
-  AudioEditor1.setHeight(std::max(600, Frame2.Height() - AudioEditor1.Top() - 60));
+  AudioEditor1.setWidth(std::max(600, w - AudioEditor1.Left()));
+  AudioEditor1.setHeight(std::max(600, Frame2.Height() - AudioEditor1.Top() - 120));
   for (Control* c : std::initializer_list<Control*>{&Image5, &Button6, &Image6, &Image3, &BtnEnh1, &BtnEnh2, &Image8,
-                                                     &Image2, &Image7, &Image4, &Button5, &Image54, &Button52, &Label4,
-                                                     &mainslider})
-    c->setTop(5820 + extra);
-  SeekBar.setTop(6240 + extra);
+                                                     &Image2, &Image54, &Button52, &mainslider, &TimeDisplay})
+    c->setTop(kTransportTop + extra);
+  Label4.setTop(kTransportTop + 60 + extra);
+  mainslider.setWidth(std::max(600, w - mainslider.Left() - 120));
+  SeekBar.setTop(kSeekTop + extra);
   SeekBar.setWidth(std::max(600, w - 240));
-  for (Control* c : std::initializer_list<Control*>{&TimeDisplay, &Picture4, &Picture1}) c->setTop(6560 + extra);
+  Picture4.setTop(kDisplaysTop + extra);
+  Picture1.setTop(kDisplaysTop + extra);
+  Picture1.setWidth(std::max(600, w - Picture1.Left() - 120));
   AmpBar2.setTop(7560 + extra);
   AmpBar2.setWidth(std::max(600, w - 240));
   StatusBar1.Move(0, h - 360, w, 360);
@@ -470,10 +502,13 @@ void frmMainForm::mnuSetDrive_Click() { frmPath->Show(); }
 // ---------------------------------------------------------------------------------------------
 // Recent list and the open roads
 
+// An empty place of the list shows no blank item.
 void frmMainForm::showRecent() {
-  mnuRecent1.setCaption(open.recent.caption(1));
-  mnuRecent2.setCaption(open.recent.caption(2));
-  mnuRecent3.setCaption(open.recent.caption(3));
+  Menu* items[] = {&mnuRecent1, &mnuRecent2, &mnuRecent3};
+  for (int i = 0; i < 3; ++i) {
+    items[i]->setCaption(open.recent.caption(i + 1));
+    items[i]->setVisible(!items[i]->Caption().isEmpty());
+  }
 }
 
 void frmMainForm::takeRecent() {
@@ -560,9 +595,22 @@ int32_t frmMainForm::editorOpenVox(const QString& path, int rate) {
 }
 
 // A new document: the view, the status line and the seek bar show it.
+// Channel limits left by a single-channel save belong to the document they were set on: the
+// next document takes edits on every channel. A document without samples shows the empty status.
 void frmMainForm::documentShown(int32_t openResult) {
+  if (openResult == 0) setChannels(true, true);
   AudioEditor1.sync();
-  if (openResult == 0) AudioEditor1_SelectionChanged();
+  // A loaded document refreshed the status through the control's SelectionChanged.
+  if (editor().Position().TotalSamples() == 0) showEmptyDocument();
+}
+
+void frmMainForm::showEmptyDocument() {
+  reset_status();
+  selectionEcho_ = true;
+  SeekBar.setMax(0);
+  SeekBar.setValue(0);
+  selectionEcho_ = false;
+  setTime(0);
 }
 
 void frmMainForm::clearMarkers() { frmMarkersJust->Button1_Click(); }

@@ -106,8 +106,14 @@ private:
   frmMainForm& w_;
   uint32_t timeFrame_ = 0, inputBack_ = 0, inputThumb_ = 0, label1Fore_ = 0;
   uint32_t ampBars_[4] = {};
+  uint32_t seek_[3] = {0xFFFFFF, 0, 0x808080};  // the seek bar's background, track, thumb
   std::vector<uint32_t> buttonAlt_;
 };
+
+// Rows of the window below the editor's frame (twips from the window's top at the design size).
+constexpr int kSeekTop = 5760;
+constexpr int kTransportTop = 6240;
+constexpr int kDisplaysTop = 6720;
 
 class frmMainForm : public Form, private OpenHost {
 public:
@@ -175,8 +181,12 @@ public:
   Menu mnuCut{mnuEdit, "mnuCut"};
   Menu mnuDeleteSelected{mnuEdit, "mnuDeleteSelected"};
   Menu mnuPaste{mnuEdit, "mnuPaste"};
+  Menu mnuPasteFromWins{mnuEdit, "mnuPasteFromWins"};
+  Menu mnuPasteFromFile{mnuEdit, "mnuPasteFromFile"};
   Menu mnuSelectAll{mnuEdit, "mnuSelectAll"};
   Menu mnuTrim{mnuEdit, "mnuTrim"};
+  Menu mnuMix{mnuEdit, "mnuMix"};
+  Menu mnuMixFromFile{mnuEdit, "mnuMixFromFile"};
   Menu mnuspacer4{mnuEdit, "mnuspacer4"};
   Menu mnuMarkers2{mnuEdit, "mnuMarkers2"};
   Menu mnuMarkerADD{mnuMarkers2, "mnuMarkerADD"};
@@ -192,8 +202,11 @@ public:
   Menu mnuDisplay{mnuCofig, "mnuDisplay"};
   Menu mnuWaveForm{mnuDisplay, "mnuWaveForm"};
   Menu mnuSpectral{mnuDisplay, "mnuSpectral"};
+  Menu mnuRecordWizard{mnuCofig, "mnuRecordWizard"};
+  Menu mnu_AGC{mnuCofig, "mnu_AGC"};
   Menu mnuScales{mnuCofig, "mnuScales"};
   Menu mnuSetDrive{mnuCofig, "mnuSetDrive"};
+  Menu mnuWinsControl{mnuCofig, "mnuWinsControl"};
   Menu mnuColors{mnuCofig, "mnuColors"};
   Menu mnuDefaultColors{mnuColors, "mnuDefaultColors"};
   Menu mnuBackColor{mnuColors, "mnuBackColor"};
@@ -259,19 +272,56 @@ public:
   Menu mnuNotch{mnuFilters, "mnuNotch"};
   Menu mnuPeakEQ{mnuFilters, "mnuPeakEQ"};
 
+  Menu mnuZoom{this, "mnuZoom"};
+  Menu mnuZoomIn2{mnuZoom, "mnuZoomIn2"};
+  Menu mnuZoomOut2{mnuZoom, "mnuZoomOut2"};
+  Menu mnuZoomOptions{mnuZoom, "mnuZoomOptions"};
+  Menu mnuZoomNormal{mnuZoomOptions, "mnuZoomNormal"};
+  Menu mnuZoomVert25{mnuZoomOptions, "mnuZoomVert25"};
+  Menu mnuZoomVertical50{mnuZoomOptions, "mnuZoomVertical50"};
+  Menu mnuZoomVert100{mnuZoomOptions, "mnuZoomVert100"};
+
   Menu mnuTools_Real{this, "mnuTools_Real"};
+  Menu mnuPublish{this, "mnuPublish"};
 
   Menu mnuHelp{this, "mnuHelp"};
+  Menu mnuHelpBrowser{mnuHelp, "mnuHelpBrowser"};
   Menu mnuHotKeys{mnuHelp, "mnuHotKeys"};
+  Menu mnuTuts{mnuHelp, "mnuTuts"};
+  Menu mnuOnlineSupport{mnuHelp, "mnuOnlineSupport"};
+  Menu mnuMembers{this, "mnuMembers"};
 
   Menu mnuAbout{this, "mnuAbout"};
   Menu mnuMarkersSHOW{mnuAbout, "mnuMarkersSHOW"};
 
   // ---- Controls ----
   Frame Frame2{this, "Frame2"};
-  AudioEditorHost AudioEditor1{Frame2, "AudioEditor1"};
-  CommandButton Image1{Frame2, "Image1"};  // the toolbar's open button
+  // The two rows above the waveform (their table is in frmMainToolbar.cpp). The editor is made
+  // after them so that it lies above them when it moves up over the band.
+  CommandButton Button7{Frame2, "Button7"};  // "Common Functions:"
+  CommandButton Button1{Frame2, "Button1"};  // "Common Effects:"
+  ControlArray<CommandButton> Spacer{Frame2, "Spacer", 8};  // narrow separators, no action
+  CommandButton Button10{Frame2, "Button10"};
   ListBox List1{Frame2, "List1"};
+  CommandButton Button2{Frame2, "Button2"};
+  CommandButton Button8{Frame2, "Button8"};
+  CommandButton Image18{Frame2, "Image18"};
+  CommandButton Button4{Frame2, "Button4"};
+  CommandButton Image31{Frame2, "Image31"};
+  CommandButton Button3{Frame2, "Button3"};
+  Label Label2{Frame2, "Label2"};
+  CommandButton Button22{Frame2, "Button22"};  // the equaliser panel
+  CommandButton Button14{Frame2, "Button14"};
+  CommandButton Button15{Frame2, "Button15"};
+  CommandButton Button12{Frame2, "Button12"};
+  CommandButton Button11{Frame2, "Button11"};
+  CommandButton Button13{Frame2, "Button13"};
+  CommandButton Button18{Frame2, "Button18"};
+  CommandButton Button17{Frame2, "Button17"};
+  CommandButton Button9{Frame2, "Button9"};
+  CommandButton Button5{Frame2, "Button5"};
+  CommandButton Image7{Frame2, "Image7"};  // undo
+  CommandButton Image4{Frame2, "Image4"};  // redo
   TextBox txtFile_Name{this, "txtFile_Name"};
 
   // The effects row: each button runs the Click of its menu item.
@@ -297,6 +347,7 @@ public:
   CommandButton Button49{Frame2, "Button49"};
   CommandButton Button50{Frame2, "Button50"};
   CommandButton Button51{Frame2, "Button51"};
+  AudioEditorHost AudioEditor1{Frame2, "AudioEditor1"};
 
   CommandButton Image5{this, "Image5"};    // Play
   CommandButton Button6{this, "Button6"};  // Loop
@@ -306,9 +357,6 @@ public:
   CommandButton BtnEnh2{this, "BtnEnh2"};  // step forward
   CommandButton Image8{this, "Image8"};    // cursor to the start
   CommandButton Image2{this, "Image2"};    // cursor to the end
-  CommandButton Image7{this, "Image7"};    // zoom in
-  CommandButton Image4{this, "Image4"};    // zoom out
-  CommandButton Button5{this, "Button5"};  // zoom full
   CommandButton Image54{this, "Image54"};  // record
   CommandButton Button52{this, "Button52"};  // timed recording
   Label Label4{this, "Label4"};
@@ -335,7 +383,6 @@ public:
 
   // The player equaliser: the toolbar button that shows its panel, and the hidden band sliders
   // that hold each band's negated gain (one element each).
-  CommandButton Button22{Frame2, "Button22"};  // the equaliser panel, at the end of the effects row
   ControlArray<Slider> Slider300Hz{this, "Slider300Hz", 1};
   ControlArray<Slider> Slider800Hz{this, "Slider800Hz", 1};
   ControlArray<Slider> Slider1500Hz{this, "Slider1500Hz", 1};
@@ -365,6 +412,27 @@ public:
   editor::filters::frmSpeedForm& frmSpeed();
   // The VOX window's Set Value.
   void voxConfirmed(const QString& path, int rate) { road_.confirmVox(path, rate); }
+
+  // ---- Commands shared by menus, buttons and keys (frmMainToolbar.cpp) ----
+  void mnuCopy_Click();
+  void mnuCut_Click();
+  void mnuDeleteSelected_Click();
+  void mnuPaste_Click();
+  void mnuPasteFromWins_Click();
+  void mnuPasteFromFile_Click();
+  void mnuMix_Click();
+  void mnuMixFromFile_Click();
+  void mnuHelpBrowser_Click();
+  void Image7_Click();   // undo
+  void Image4_Click();   // redo
+  void Button14_Click();  // add a marker
+  void Button15_Click();  // clear all markers
+  void setChannels(bool left, bool right);
+  void Command14_Click();  // cursor 1000 samples back
+  void Command13_Click();  // cursor 1000 samples forward
+  void Form_KeyDown(int& KeyCode, int Shift) override;
+  // The time display shows this many milliseconds.
+  void setTime(int64_t ms);
 
   // ---- Handlers ----
   void Form_Initialize() override;
@@ -446,6 +514,8 @@ protected:
 
 private:
   void wireTransport();
+  void wireToolbar();
+  void designToolbar();
   void wireCommands();
   void designCommands();
   void wireEditorEvents();
@@ -482,6 +552,7 @@ private:
   void moveCopyBack();
   QString dummyWav() const;
   bool selectionEcho_ = false;
+  bool statusShowsDocument_ = false;  // the status line shows a loaded document's texts
 
   // OpenHost.
   void stopTransport() override { Image3_Click(); }
@@ -503,6 +574,7 @@ private:
   void setFileName(const QString& path) override { txtFile_Name.setText(path); }
   void clearMarkers() override;
   void documentShown(int32_t openResult);
+  void showEmptyDocument();
   void showSaveFailure(const QString& path, int error);
   void saveOneChannel(int keep);
   void selectAll(EditorPosition& p);

@@ -21,10 +21,15 @@ void frmMainForm::set_theme() { themes::applyTheme(themeHost_, my_theme); }
 void frmMainForm::SetToolTips() { themes::applyToolTips(*this); }
 
 std::vector<CommandButton*> frmMainForm::themedButtons() {
-  return {&Image1,   &Button29, &Button31, &Button32, &Button33, &Button34, &Button36, &Button35, &Button37,
-          &Button38, &Button39, &Button40, &Button41, &Button42, &Button44, &Button43, &Button45, &Button46,
-          &Button47, &Button48, &Button49, &Button50, &Button51, &Image5,   &Button6,  &Image6,   &Image3,
-          &BtnEnh1,  &BtnEnh2,  &Image8,   &Image2,   &Image7,   &Image4,   &Button5,  &Image54,  &Button52};
+  std::vector<CommandButton*> b = {
+      &Button10, &Button2,  &Button8,  &Image18,  &Button4,  &Image31,  &Button3,  &Button22, &Button14, &Button15,
+      &Button12, &Button11, &Button13, &Button18, &Button17, &Button9,  &Button5,  &Image7,   &Image4,   &Button29,
+      &Button31, &Button32, &Button33, &Button34, &Button36, &Button35, &Button37, &Button38, &Button39, &Button40,
+      &Button41, &Button42, &Button44, &Button43, &Button45, &Button46, &Button47, &Button48, &Button49, &Button50,
+      &Button51, &Image5,   &Button6,  &Image6,   &Image3,   &BtnEnh1,  &BtnEnh2,  &Image8,   &Image2,   &Image54,
+      &Button52, &Button7,  &Button1};
+  for (int i = 0; i < Spacer.Count(); ++i) b.push_back(&Spacer[i]);
+  return b;
 }
 
 // The "Theme Colors" submenu: captions and handlers from the themes' own list.
@@ -85,9 +90,22 @@ void setPaletteRole(Control& c, QPalette::ColorRole role, uint32_t colour) {
 
 }  // namespace
 
-void MainThemeHost::setSeekBackgroundColor(uint32_t c) { w_.SeekBar.setBackColor(c); }
-void MainThemeHost::setSeekTrackColor(uint32_t c) { setPaletteRole(w_.SeekBar, QPalette::Highlight, c); }
-void MainThemeHost::setSeekThumbColor(uint32_t c) { setPaletteRole(w_.SeekBar, QPalette::Button, c); }
+// The seek bar draws its groove in the track colour on both sides of the thumb.
+void MainThemeHost::setSeekBackgroundColor(uint32_t c) {
+  w_.SeekBar.setBackColor(c);
+  seek_[0] = c;
+  w_.SeekBar.setFlatColours(seek_[0], seek_[1], seek_[2]);
+}
+void MainThemeHost::setSeekTrackColor(uint32_t c) {
+  setPaletteRole(w_.SeekBar, QPalette::Highlight, c);
+  seek_[1] = c;
+  w_.SeekBar.setFlatColours(seek_[0], seek_[1], seek_[2]);
+}
+void MainThemeHost::setSeekThumbColor(uint32_t c) {
+  setPaletteRole(w_.SeekBar, QPalette::Button, c);
+  seek_[2] = c;
+  w_.SeekBar.setFlatColours(seek_[0], seek_[1], seek_[2]);
+}
 void MainThemeHost::setPlaySliderBackgroundColor(uint32_t c) { w_.mainslider.setBackColor(c); }
 void MainThemeHost::setPlaySliderThumbColor(uint32_t c) { setPaletteRole(w_.mainslider, QPalette::Button, c); }
 void MainThemeHost::setLabel4ForeColor(uint32_t c) { w_.Label4.setForeColor(c); }
@@ -121,7 +139,7 @@ uint32_t MainThemeHost::buttonBackColorAlt(int i) const {
   return i >= 0 && size_t(i) < buttonAlt_.size() ? buttonAlt_[size_t(i)] : 0;
 }
 
-uint32_t MainThemeHost::openButtonBackColor() { return w_.Image1.BackColor(); }
+uint32_t MainThemeHost::openButtonBackColor() { return w_.Button10.BackColor(); }
 
 void MainThemeHost::setPlayerSpectrumBackColor(int player, uint32_t c) {
   w_.MP3Play1().Spectrum().setBackColor(int16_t(player), int32_t(c));

@@ -28,6 +28,7 @@ struct ToolbarButton {
   Menu& item;
   int left;
   const char* caption;
+  const char* icon;  // "" for the buttons that show their caption
 };
 
 const QString kTimeShiftText = QStringLiteral("This function requires LOT'S of computer power!") + "\r\n\r\n" +
@@ -118,28 +119,28 @@ std::vector<MenuCommand> commandTable(frmMainForm& w) {
 
 std::vector<ToolbarButton> effectsRow(frmMainForm& w) {
   return {
-      {w.Button29, w.mnuAmplify2, 1680, ""},
-      {w.Button31, w.mnuAmplify1, 2040, ""},
-      {w.Button32, w.mnuChorus, 2400, ""},
-      {w.Button33, w.mnuDelay, 2760, ""},
-      {w.Button34, w.mnuEcho, 3120, ""},
-      {w.Button36, w.mnuFade1, 3480, ""},
-      {w.Button35, w.mnuFade2, 3840, ""},
-      {w.Button37, w.mnuFadeFunction, 4200, ""},
-      {w.Button38, w.mnuInvert, 4560, ""},
-      {w.Button39, w.noralize, 4920, ""},
-      {w.Button40, w.mnuReverb, 5280, ""},
-      {w.Button41, w.reverse, 5640, ""},
-      {w.Button42, w.mnuTimeShift, 6000, ""},
-      {w.Button44, w.mnuVibrato, 6360, "Vib"},
-      {w.Button43, w.mnuVocalRemover, 6720, "VR"},
-      {w.Button45, w.mnuBandPass, 7080, "BP"},
-      {w.Button46, w.mnuLowPass, 7440, "LP"},
-      {w.Button47, w.mnuHighPass, 7800, "HP"},
-      {w.Button48, w.mnuLowShelf, 8160, "LS"},
-      {w.Button49, w.mnuHighShelf, 8520, "HS"},
-      {w.Button50, w.mnuNotch, 8880, "N"},
-      {w.Button51, w.mnuPeakEQ, 9240, "PEq"},
+      {w.Button29, w.mnuAmplify2, 1680, "", "amplify-down"},
+      {w.Button31, w.mnuAmplify1, 2040, "", "amplify-up"},
+      {w.Button32, w.mnuChorus, 2400, "", "chorus"},
+      {w.Button33, w.mnuDelay, 2760, "", "delay"},
+      {w.Button34, w.mnuEcho, 3120, "", "echo"},
+      {w.Button36, w.mnuFade1, 3480, "", "fade-in"},
+      {w.Button35, w.mnuFade2, 3840, "", "fade-out"},
+      {w.Button37, w.mnuFadeFunction, 4200, "", "fade-auto"},
+      {w.Button38, w.mnuInvert, 4560, "", "invert"},
+      {w.Button39, w.noralize, 4920, "", "normalize"},
+      {w.Button40, w.mnuReverb, 5280, "", "reverb"},
+      {w.Button41, w.reverse, 5640, "", "reverse"},
+      {w.Button42, w.mnuTimeShift, 6000, "", "time-shift"},
+      {w.Button44, w.mnuVibrato, 6360, "Vib", ""},
+      {w.Button43, w.mnuVocalRemover, 6720, "VR", ""},
+      {w.Button45, w.mnuBandPass, 7080, "BP", ""},
+      {w.Button46, w.mnuLowPass, 7440, "LP", ""},
+      {w.Button47, w.mnuHighPass, 7800, "HP", ""},
+      {w.Button48, w.mnuLowShelf, 8160, "LS", ""},
+      {w.Button49, w.mnuHighShelf, 8520, "HS", ""},
+      {w.Button50, w.mnuNotch, 8880, "N", ""},
+      {w.Button51, w.mnuPeakEQ, 9240, "PEq", ""},
   };
 }
 
@@ -202,6 +203,7 @@ void frmMainForm::designCommands() {
   for (ToolbarButton& b : effectsRow(*this)) {
     b.button.Move(b.left, 360, 375, 375);
     b.button.setCaption(b.caption);
+    b.button.setIconName(b.icon);
   }
 }
 

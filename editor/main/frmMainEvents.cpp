@@ -27,7 +27,13 @@ void frmMainForm::AudioEditor1_Progress(int percent) {
 void frmMainForm::AudioEditor1_SelectionChanged() {
   if (!Loaded()) return;
   EditorPosition& p = editor().Position();
-  if (p.TotalSamples() == 0) return;
+  if (p.TotalSamples() == 0) {
+    // Nothing loaded: nothing to show, but a document that just became empty (everything
+    // deleted, an empty file opened) no longer shows its old length.
+    if (statusShowsDocument_) showEmptyDocument();
+    return;
+  }
+  if (!flgRecord) statusShowsDocument_ = true;
   int64_t start = 0;
   if (!flgRecord) {
     start = p.SamplesToSec(p.StartSelect());
@@ -49,7 +55,8 @@ void frmMainForm::AudioEditor1_SelectionChanged() {
 }
 
 void frmMainForm::AudioEditor1_Modified() {
-  ++intChanges;
+  // The count stops at its largest value; it only has to stay above 2.
+  if (intChanges < INT16_MAX) ++intChanges;
   guarded([&] { SetFocus(); });
   guarded([&] { AmpBar2.setValue(0); });
 }
@@ -62,6 +69,7 @@ void frmMainForm::AudioEditor1_Stopped() {
 }
 
 void frmMainForm::reset_status() {
+  statusShowsDocument_ = false;
   const char* texts[] = {"Cursor Postions >>>", "Start: 0", "End: 0", "Position: 0", "Selected: 0"};
   for (int i = 0; i < 5; ++i) StatusBar1.setPanelText(i + 1, texts[i]);
 }

@@ -87,6 +87,7 @@ void frmMainForm::mnuNew_Click() {
       vbOK)
     return;
   editor().New(44100, 2);
+  setChannels(true, true);
   AudioEditor1.sync();
   Form::setCaption(kCaptionNoDocument);
   txtFile_Name.setText(QString());

@@ -107,39 +107,39 @@ void showRecordingPosition(frmMainForm& w) {
 
 }  // namespace
 
+// The transport row below the waveform: place (twips from the left) and icon of each button.
 void frmMainForm::designTransport() {
   struct Button {
     CommandButton* b;
-    const char* caption;
+    int left;
+    const char* icon;
   };
-  const Button row[] = {{&Image5, "Play"},  {&Button6, "Loop"},  {&Image6, "Pause"}, {&Image3, "Stop"},
-                        {&BtnEnh1, "<<"},   {&BtnEnh2, ">>"},    {&Image8, "|<"},    {&Image2, ">|"},
-                        {&Image7, "Zoom +"}, {&Image4, "Zoom -"}, {&Button5, "Full"}, {&Image54, "Rec"},
-                        {&Button52, "Timer"}};
-  int left = 120;
+  const Button row[] = {{&Image8, 2880, "to-start"}, {&BtnEnh1, 3240, "rewind"}, {&Image5, 3600, "play"},
+                        {&Button6, 3960, "loop"},    {&Image6, 4320, "pause"},   {&Image54, 4680, "record"},
+                        {&Button52, 5040, "timer"},  {&Image3, 5400, "stop"},    {&BtnEnh2, 5760, "forward"},
+                        {&Image2, 6120, "to-end"}};
   for (const Button& b : row) {
-    b.b->Move(left, 5820, 720, 360);
-    b.b->setCaption(b.caption);
-    left += 740;
+    b.b->Move(b.left, kTransportTop, 375, 375);
+    b.b->setCaption(QString());
+    b.b->setIconName(b.icon);
   }
-  Label4.Move(left + 60, 5880, 1500, 300);
+  SeekBar.Move(120, kSeekTop, 13260, 300);
+  SeekBar.setMin(0);
+  SeekBar.setMax(0);
+  SeekBar.setTickStyle(sldNoTicks);
+  SeekBar.setJumpToClick(true);
+  Label4.Move(6720, kTransportTop + 60, 1500, 300);
   Label4.setCaption("Output Volume:");
-  mainslider.Move(left + 1600, 5820, 13380 - left - 1600, 360);
+  mainslider.Move(8280, kTransportTop, 5100, 375);
   mainslider.setMin(0);
   mainslider.setMax(100);
   mainslider.setValue(70);
   mainslider.setToolTipText("Set play volume");
-  SeekBar.Move(120, 6240, 13260, 300);
-  SeekBar.setMin(0);
-  SeekBar.setMax(0);
-  SeekBar.setTickStyle(sldNoTicks);
   designEqualizer();
 }
 
 // The hidden band sliders: state holders the user never sees.
 void frmMainForm::designEqualizer() {
-  Button22.Move(1680 + 22 * 360, 360, 375, 375);
-  Button22.setCaption("EQ");
   for (int b = 0; b < quorvel::transport::kBands; ++b) {
     Slider& s = bandSlider(b)[0];
     s.setOrientation(ccOrientationVertical);
@@ -181,9 +181,6 @@ void frmMainForm::wireTransport() {
   Image3.Click = [this] { Image3_Click(); };
   Image8.Click = [this] { Image8_Click(); };
   Image2.Click = [this] { Image2_Click(); };
-  Image7.Click = [this] { AudioEditor1.view()->ZoomIn(); };
-  Image4.Click = [this] { AudioEditor1.view()->ZoomOut(); };
-  Button5.Click = [this] { AudioEditor1.view()->ZoomFull(); };
   BtnEnh1.Click = [this] { BtnEnh1_Click(); };
   BtnEnh2.Click = [this] { BtnEnh2_Click(); };
   SeekBar.Change = [this] {
@@ -202,7 +199,6 @@ void frmMainForm::wireTransport() {
     bandSlider(b).bind(&Slider::Change, [this, b](int) { bandSlider_Change(b); });
     bandSlider(b).bind(&Slider::Scroll, [this, b](int) { bandSlider_Change(b); });
   }
-  Button22.Click = [this] { Button22_Click(); };
 }
 
 void frmMainForm::setEditingEnabled(bool on) {
@@ -345,6 +341,13 @@ void frmMainForm::space_stop() {
   guarded([&] { letGoOfCopy(); });
   guarded([&] { moveCopyBack(); });
   guarded([&] { Picture4.setVisible(false); });
+  // Stopped is stopped: the menus and buttons that Play turned off come back (the cursor stays
+  // where playback was, unlike Stop).
+  guarded([&] {
+    setEditingEnabled(true);
+    enable_stuff();
+    Button6.setEnabled(true);
+  });
 }
 
 void frmMainForm::MP3Play1_SoundDone() {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalBlocker>
+#include <QProxyStyle>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
@@ -49,6 +50,43 @@ void Slider::onCreated() {
     if (sl && sl->value() != last_) Change();
   });
 }
+namespace {
+class JumpStyle : public QProxyStyle {
+public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == QStyle::SH_Slider_AbsoluteSetButtons) return Qt::LeftButton;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+}  // namespace
+
+void Slider::setJumpToClick(bool on) {
+  auto* s = w<QSlider>();
+  if (!s) return;
+  if (on) {
+    auto* style = new JumpStyle;
+    style->setParent(s);
+    s->setStyle(style);
+  } else {
+    s->setStyle(nullptr);
+  }
+}
+
+void Slider::setFlatColours(uint32_t back, uint32_t track, uint32_t thumb) {
+  auto* s = w<QSlider>();
+  if (!s) return;
+  const bool vertical = s->orientation() == Qt::Vertical;
+  const QString o = vertical ? "vertical" : "horizontal";
+  const QString groove = vertical ? "width: 6px;" : "height: 6px;";
+  const QString handle = vertical ? "height: 12px; margin: 0 -5px;" : "width: 12px; margin: -5px 0;";
+  auto css = [](uint32_t c) { return toQColor(c).name(QColor::HexRgb); };
+  s->setStyleSheet(QStringLiteral("QSlider { background: %1; }"
+                                  "QSlider::groove:%4 { background: %2; %5 border-radius: 3px; }"
+                                  "QSlider::handle:%4 { background: %3; %6 border-radius: 3px; }")
+                       .arg(css(back), css(track), css(thumb), o, groove, handle));
+}
+
 int Slider::Min() { return w<QSlider>() ? w<QSlider>()->minimum() : 0; }
 void Slider::setMin(int v) {
   if (auto* s = w<QSlider>()) s->setMinimum(v);

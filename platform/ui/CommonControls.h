@@ -35,6 +35,11 @@ public:
   void setTickStyle(int style);
   int Orientation();
   void setOrientation(int o);
+  // A click on the track moves the thumb there and commits the value (Change), as media
+  // players' seek bars do; otherwise a click steps by LargeChange.
+  void setJumpToClick(bool on);
+  // Flat colours: the background, the whole groove on both sides of the thumb, the thumb.
+  void setFlatColours(uint32_t back, uint32_t track, uint32_t thumb);
 
   Event<> Change;
   Event<> Scroll;

@@ -1,4 +1,5 @@
 #include "platform/ui/Controls.h"
+#include "platform/ui/Icons.h"
 
 #include "platform/core/VbError.h"
 #include "platform/ui/Geometry.h"
@@ -26,8 +27,27 @@ QString colourCss(uint32_t c) { return toQColor(c).name(QColor::HexRgb); }
 }  // namespace
 
 // ---- CommandButton ----
+namespace {
+// A button whose suite icon follows its size.
+class IconButton : public QPushButton {
+public:
+  using QPushButton::QPushButton;
+  void fitIcon() {
+    if (property("suiteIcon").toString().isEmpty()) return;
+    const int side = std::max(8, std::min(width(), height()) - 8);
+    setIconSize(QSize(side, side));
+  }
+
+protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QPushButton::resizeEvent(e);
+    fitIcon();
+  }
+};
+}  // namespace
+
 QWidget* CommandButton::createWidget(QWidget* parent) {
-  auto* b = new QPushButton(parent);
+  auto* b = new IconButton(parent);
   b->setAutoDefault(false);
   return b;
 }
@@ -48,6 +68,14 @@ void CommandButton::setPicture(const QString& path) {
   b->setIcon(pm.isNull() ? QIcon() : QIcon(pm));
   if (!pm.isNull()) b->setIconSize(pm.size());
 }
+void CommandButton::setIconName(const QString& name) {
+  auto* b = w<QPushButton>();
+  if (!b) return;
+  b->setProperty("suiteIcon", name);
+  b->setIcon(suiteIcon(name));
+  if (auto* ib = dynamic_cast<IconButton*>(b)) ib->fitIcon();
+}
+QString CommandButton::IconName() { return widget() ? widget()->property("suiteIcon").toString() : QString(); }
 bool CommandButton::Default() { return widget() && widget()->property("vbDefault").toBool(); }
 void CommandButton::setDefault(bool on) {
   if (widget()) widget()->setProperty("vbDefault", on);
@@ -61,7 +89,10 @@ void CommandButton::setValue(bool on) {
 }
 void CommandButton::copyDesignFrom(Control& other) {
   Control::copyDesignFrom(other);
-  if (auto* o = dynamic_cast<CommandButton*>(&other)) setCaption(o->Caption());
+  if (auto* o = dynamic_cast<CommandButton*>(&other)) {
+    setCaption(o->Caption());
+    if (!o->IconName().isEmpty()) setIconName(o->IconName());
+  }
 }
 
 // ---- SMButton ----
@@ -741,10 +772,14 @@ void ComboBox::setStyle(int s) {
   c->setEditable(s != vbComboDropdownList);
   if (c->lineEdit()) {
     c->lineEdit()->setReadOnly(locked_);
-    QObject::connect(c->lineEdit(), &QLineEdit::textEdited, context(), [this] {
-      Dispatch d;
-      Change();
-    }, Qt::UniqueConnection);
+    // Once per line edit (a lambda cannot be a unique connection).
+    if (!c->lineEdit()->property("suiteChange").toBool()) {
+      c->lineEdit()->setProperty("suiteChange", true);
+      QObject::connect(c->lineEdit(), &QLineEdit::textEdited, context(), [this] {
+        Dispatch d;
+        Change();
+      });
+    }
   }
   if (s == vbComboDropdownList) c->setCurrentIndex(-1);
 }

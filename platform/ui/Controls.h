@@ -24,6 +24,9 @@ public:
   void setCaption(const QString& caption);  // "&" marks the access key, "&&" is an ampersand
   // A picture shown on the button (file path; "" removes it).
   void setPicture(const QString& imagePath);
+  // An icon of the suite's set (platform/ui/Icons.h) by name; "" removes it.
+  void setIconName(const QString& name);
+  QString IconName();
   bool Default();
   void setDefault(bool on);  // Enter runs Click
   bool Cancel();

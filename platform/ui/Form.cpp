@@ -6,6 +6,7 @@
 #include "platform/ui/Internal.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Probe.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -218,7 +219,10 @@ void useFormFont() {
 }
 }  // namespace
 
-Form::Form(const QString& name) : name_(name), style_(std::make_unique<Style>()) { useFormFont(); }
+Form::Form(const QString& name) : name_(name), style_(std::make_unique<Style>()) {
+  useFormFont();
+  installProbe();
+}
 
 Form::~Form() {
   if (loaded_) doUnload();

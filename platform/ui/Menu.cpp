@@ -12,6 +12,12 @@
 
 namespace platform::ui {
 
+namespace {
+// A caption of hyphens alone ("-", "-------") draws a separator line.
+bool isSeparatorCaption(const QString& c) { return !c.isEmpty() && c.count(QLatin1Char('-')) == c.size(); }
+}  // namespace
+
+
 Menu::Menu(Form* form, const QString& name, int index) : Control(form, name, index) {
   if (form_) form_->registerMenu(this);
 }
@@ -75,7 +81,7 @@ QString Menu::displayText() {
 
 void Menu::refreshAction() {
   if (!action_) return;
-  action_->setSeparator(caption_ == "-");
+  action_->setSeparator(isSeparatorCaption(caption_));
   action_->setText(displayText());
   action_->setCheckable(checked_);
   action_->setChecked(checked_);
@@ -130,7 +136,7 @@ void Menu::setShortcut(const QString& keys) {
   if (!parseShortcut(keys, scKey_, scShift_)) scKey_ = scShift_ = 0;
   refreshAction();
 }
-bool Menu::IsSeparator() { return Caption() == "-"; }
+bool Menu::IsSeparator() { return isSeparatorCaption(Caption()); }
 
 bool Menu::usable() {
   if (!form_->Loaded()) return false;
@@ -141,7 +147,7 @@ bool Menu::usable() {
 
 bool Menu::choose() {
   form_->ensureLoaded();
-  if (!usable() || caption_ == "-") return false;
+  if (!usable() || isSeparatorCaption(caption_)) return false;
   Dispatch d;
   Click();
   return true;
@@ -149,7 +155,7 @@ bool Menu::choose() {
 
 bool Menu::choosePopupItem() {
   form_->ensureLoaded();
-  if (!visible_ || !enabled_ || caption_ == "-") return false;
+  if (!visible_ || !enabled_ || isSeparatorCaption(caption_)) return false;
   Dispatch d;
   Click();
   return true;
@@ -164,7 +170,7 @@ QMenu* Menu::buildPopup(QWidget* parent) {
   auto* m = new QMenu(parent);
   for (Menu* child : children_) {
     if (!child->visible_) continue;
-    if (child->caption_ == "-") {
+    if (isSeparatorCaption(child->caption_)) {
       m->addSeparator();
       continue;
     }

@@ -29,7 +29,7 @@ protected:
     EXPECT_EQ(w.Picture1.BackColor(), l.skin);
     EXPECT_EQ(w.TimeDisplay.BackColor(), l.skin);
     EXPECT_EQ(w.AmpBar2.BackColor(), l.skin);
-    for (CommandButton* b : {&w.Image1, &w.Button29, &w.Button51, &w.Image5, &w.Button52})
+    for (CommandButton* b : {&w.Button10, &w.Button29, &w.Button51, &w.Image5, &w.Button52})
       EXPECT_EQ(b->BackColor(), l.skin) << b->Name().toStdString();
     EXPECT_EQ(w.Label4.ForeColor(), l.thumbs);
     EXPECT_EQ(paletteColour(w.mainslider, QPalette::Button), l.thumbs);
@@ -132,7 +132,7 @@ TEST_F(ThemesWindowTest, BrokenOwnThemeAtStartPaintsNothingAndStartUpGoesOn) {
   setConfig("Custom_SkinBack", "");
   frmMainForm& w = win();
   EXPECT_NE(w.BackColor(), 16306102u);
-  EXPECT_NE(w.Image1.BackColor(), 16306102u);
+  EXPECT_NE(w.Button10.BackColor(), 16306102u);
   EXPECT_EQ(config("Theme"), "Custom");
   EXPECT_TRUE(w.startupTrace.contains("20 tag alert"));
   EXPECT_TRUE(w.mnuIDON.Checked());
@@ -146,7 +146,7 @@ TEST_F(ThemesWindowTest, OwnThemeWindowOpensOnTheWindowsColours) {
   const themes::OwnColours c = f.swatches();
   EXPECT_EQ(c[themes::OwnSkinBack], 16306102u);
   EXPECT_EQ(c[themes::OwnSkinFore], 16711680u);
-  EXPECT_EQ(c[themes::OwnButtonsBack], w.Image1.BackColor());
+  EXPECT_EQ(c[themes::OwnButtonsBack], w.Button10.BackColor());
   EXPECT_EQ(c[themes::OwnWaveBack], 16711680u);
   EXPECT_EQ(c[themes::OwnWaveFore], 16306102u);
   // Choosing the item applies nothing by itself.

@@ -208,7 +208,9 @@ TEST_F(TransportTest, LoopWithAndWithoutSelectionRunsUntilStop) {
   EXPECT_NEAR(double(soundingFrames(out)), 2500 * 44.1 + 1000 * 44.1, 2 * 4410);
 }
 
-TEST_F(TransportTest, SpaceStopRenamesBackButLeavesTheMenusDisabled) {
+// Space-stop keeps the cursor where playback was but gives the menus back (they stayed off in the
+// old design, leaving no way to quit but the Stop button).
+TEST_F(TransportTest, SpaceStopRenamesBackAndGivesTheMenusBack) {
   frmMainForm& w = opened();
   w.Image5.Click();
   play(100);
@@ -217,7 +219,7 @@ TEST_F(TransportTest, SpaceStopRenamesBackButLeavesTheMenusDisabled) {
   w.space_stop();
   EXPECT_FALSE(w.bPlaying);
   EXPECT_TRUE(w.bPaused);
-  EXPECT_TRUE(menusDisabled());
+  EXPECT_TRUE(menusEnabled());
   EXPECT_FALSE(w.Picture4.Visible());
   EXPECT_FALSE(w.TimerPosition.Enabled());
   expectWorkFileBack();

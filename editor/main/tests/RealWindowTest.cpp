@@ -1,0 +1,272 @@
+// The real Quorvel on its own X server, driven with keys, clicks and typed paths as a user would;
+// results read from saved files (sox), the window and the program's probe.
+#include "MenuTable.h"
+#include "testsupport/RealWindow.h"
+#include "testsupport/Signals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace suite::test;
+
+namespace {
+
+const QString kMain = QStringLiteral("^Quorvel PRO");
+
+class QuorvelWindow : public RealWindowTest {
+protected:
+  RealApp& startEditor() {
+    RealApp& app = start("Quorvel");
+    main_ = app.waitForWindow(kMain, 60000);
+    EXPECT_FALSE(main_.isEmpty()) << "the main window did not show";
+    // Ready when the status line is there.
+    EXPECT_TRUE(app.waitFor([&] { return !app.statusText(1).isEmpty(); }));
+    return app;
+  }
+
+  // Answers the open file dialog the way a user does: types the path and presses Enter.
+  void typeIntoFileDialog(RealApp& app, const QString& title, const QString& path) {
+    ASSERT_FALSE(app.waitForWindow(title).isEmpty()) << "no dialog " << title.toStdString();
+    app.waitFor([&] { return app.focusName() == "fileNameEdit"; }, 5000);
+    app.key("ctrl+a");
+    app.type(path);
+    app.key("Return");
+    ASSERT_TRUE(app.waitWindowGone(title));
+  }
+
+  void openFile(RealApp& app, const QString& path) {
+    app.activate(main_);
+    app.key("ctrl+o");
+    typeIntoFileDialog(app, "^Open \\.\\.\\.$", path);
+  }
+
+  // Save As: the file dialog, then the format window's OK (the tag offer after an MP3 declined).
+  void saveAs(RealApp& app, const QString& path) {
+    QFile::remove(path);
+    app.activate(main_);
+    app.key("ctrl+s");
+    typeIntoFileDialog(app, "^Save as \\.\\.\\.$", path);
+    ASSERT_FALSE(app.waitForWindow("^Save As - current sample type").isEmpty());
+    ASSERT_TRUE(app.click("cmdOk"));
+    if (path.endsWith(".mp3") && !app.waitForWindow("^Edit MP3 ID Tags\\?$", 20000).isEmpty()) app.key("Escape");
+    ASSERT_TRUE(app.waitForFile(path)) << path.toStdString();
+    app.waitFor([&] { return app.title(main_).contains(QFileInfo(path).fileName()); });
+  }
+
+  QString length(RealApp& app) { return app.statusText(1); }
+
+  // Exit through Ctrl+Q; answers "save first?" with No when it comes.
+  void quit(RealApp& app) {
+    app.activate(main_);
+    app.key("ctrl+q");
+    EXPECT_EQ(app.finish(), 0);
+  }
+
+  QString fixture(const QString& name, const Sound& s) {
+    QString p = tempPath(name);
+    writeWav(p, s);
+    return p;
+  }
+
+  QString main_;
+};
+
+double soxSeconds(const QString& path) {
+  QString out;
+  runTool({"soxi", "-D", path}, &out);
+  return out.trimmed().toDouble();
+}
+
+// One channel (1 or 2) of a file as 16-bit samples, read by sox.
+QByteArray soxChannel(const QString& path, int channel) {
+  const QString raw = path + QStringLiteral(".ch%1.raw").arg(channel);
+  runTool({"sox", path, "-t", "s16", raw, "remix", QString::number(channel)});
+  return fileBytes(raw);
+}
+
+QString mmss(double seconds) {
+  const int s = int(seconds);
+  return QStringLiteral("Length: %1:%2:%3")
+      .arg(s / 3600, 2, 10, QLatin1Char('0'))
+      .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+      .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+// Exit leaves the work folder without the document's scratch files.
+TEST_F(QuorvelWindow, OpensAWavAndExitsCleanly) {
+  QString wav = fixture("tone.wav", sine(440, 2.0, 44100, 2));
+  RealApp& app = startEditor();
+  openFile(app, wav);
+  EXPECT_TRUE(app.waitFor([&] { return length(app).startsWith("Length: 00:00:02"); })) << length(app).toStdString();
+  EXPECT_TRUE(app.title(main_).contains("tone.wav")) << app.title(main_).toStdString();
+  quit(app);
+  EXPECT_FALSE(app.errors().contains("QObject")) << app.errors().toStdString();
+}
+
+TEST_F(QuorvelWindow, DamagedFileGivesItsMessageAndTheProgramLives) {
+  QString bad = writeFile(tempPath("broken.mp3"), QByteArray("ID3 not really an mp3 at all", 28).repeated(40));
+  RealApp& app = startEditor();
+  openFile(app, bad);
+  QString box = app.waitForWindow("^Quorvel$", 20000);
+  ASSERT_FALSE(box.isEmpty()) << "no message about the damaged file";
+  app.key("Return");
+  EXPECT_TRUE(app.waitWindowGone("^Quorvel$"));
+  EXPECT_TRUE(app.running());
+  quit(app);
+}
+
+TEST_F(QuorvelWindow, SelectAllDeleteUndoGivesBackTheSameSamples) {
+  QString wav = fixture("tone.wav", stereoTones(440, 660, 2.0));
+  RealApp& app = startEditor();
+  openFile(app, wav);
+  ASSERT_TRUE(app.waitFor([&] { return length(app).startsWith("Length: 00:00:02"); }));
+  app.key("ctrl+a");
+  app.key("Delete");
+  EXPECT_TRUE(app.waitFor([&] { return length(app) == "Cursor Postions >>>"; })) << length(app).toStdString();
+  app.key("ctrl+z");
+  EXPECT_TRUE(app.waitFor([&] { return length(app).startsWith("Length: 00:00:02"); })) << length(app).toStdString();
+  QString saved = tempPath("back.wav");
+  saveAs(app, saved);
+  EXPECT_TRUE(soxChannel(saved, 1) == soxChannel(wav, 1));
+  EXPECT_TRUE(soxChannel(saved, 2) == soxChannel(wav, 2));
+  quit(app);
+}
+
+TEST_F(QuorvelWindow, AnEffectFromItsButtonAndUndo) {
+  QString wav = fixture("tone.wav", stereoTones(440, 660, 1.0));
+  RealApp& app = startEditor();
+  openFile(app, wav);
+  ASSERT_TRUE(app.waitFor([&] { return length(app).startsWith("Length: 00:00:01"); }));
+  app.key("ctrl+a");
+  ASSERT_TRUE(app.click("Button38"));  // Invert
+  QString inverted = tempPath("inverted.wav");
+  saveAs(app, inverted);
+  EXPECT_TRUE(soxChannel(inverted, 1) != soxChannel(wav, 1));
+  app.key("ctrl+z");
+  QString undone = tempPath("undone.wav");
+  saveAs(app, undone);
+  EXPECT_TRUE(soxChannel(undone, 1) == soxChannel(wav, 1));
+  quit(app);
+}
+
+TEST_F(QuorvelWindow, SpacePlaysAndSpaceStops) {
+  QString wav = fixture("tone.wav", sine(440, 20.0, 44100, 2));
+  RealApp& app = startEditor();
+  openFile(app, wav);
+  ASSERT_TRUE(app.waitFor([&] { return length(app).startsWith("Length: 00:00:20"); }));
+  app.key("space");
+  auto time = [&] {
+    auto c = app.control("TimeDisplay");
+    return c ? c->text : QString();
+  };
+  EXPECT_TRUE(app.waitFor([&] { return time() != "00:00:00:00" && !time().isEmpty(); })) << time().toStdString();
+  EXPECT_FALSE(app.control("Image54")->enabled);  // Record is off while playing
+  app.key("space");
+  EXPECT_TRUE(app.waitFor([&] { return app.control("Image54")->enabled; }));
+  quit(app);
+}
+
+TEST_F(QuorvelWindow, SaveAsMp3ThroughItsConversionWindow) {
+  QString wav = fixture("tone.wav", sine(440, 2.0, 44100, 2));
+  RealApp& app = startEditor();
+  openFile(app, wav);
+  ASSERT_TRUE(app.waitFor([&] { return length(app).startsWith("Length: 00:00:02"); }));
+  QString mp3 = tempPath("out.mp3");
+  saveAs(app, mp3);
+  EXPECT_NEAR(soxSeconds(mp3), 2.0, 0.1);
+  quit(app);
+}
+
+TEST_F(QuorvelWindow, AfterSavingOneChannelTheNextStereoFileTakesEffectsOnBoth) {
+  QString wav = fixture("tone.wav", stereoTones(440, 660, 1.0));
+  RealApp& app = startEditor();
+  openFile(app, wav);
+  ASSERT_TRUE(app.waitFor([&] { return length(app).startsWith("Length: 00:00:01"); }));
+  ASSERT_TRUE(app.chooseMenu({"&File", "Save Right channel As"}));
+  QString right = tempPath("right.wav");
+  typeIntoFileDialog(app, "^Save channel as \\.\\.\\.$", right);
+  ASSERT_TRUE(app.waitForFile(right));
+  QString other = fixture("other.wav", stereoTones(330, 550, 1.0));
+  openFile(app, other);
+  ASSERT_TRUE(app.waitFor([&] { return app.title(main_).contains("other.wav"); }));
+  app.key("ctrl+a");
+  ASSERT_TRUE(app.click("Button38"));  // Invert
+  QString out = tempPath("out.wav");
+  saveAs(app, out);
+  EXPECT_TRUE(soxChannel(out, 1) != soxChannel(other, 1));
+  EXPECT_TRUE(soxChannel(out, 2) != soxChannel(other, 2));
+  quit(app);
+}
+
+// Each menu opened from the bar shows the table's visible items, in order, with their shortcuts.
+TEST_F(QuorvelWindow, EveryMenuShowsItsItems) {
+  RealApp& app = startEditor();
+  QStringList bar;
+  for (const auto& r : quorvel::test::menuTable())
+    if (QString(r.parent).isEmpty() && r.visible) bar << r.caption;
+  EXPECT_EQ(app.menuBar(), bar);
+  for (const QString& title : bar) {
+    if (title == "&Tools" || title == "About") continue;  // a pop-up and the about box, not menus
+    SCOPED_TRACE(title.toStdString());
+    QString name;
+    QStringList expected;
+    for (const auto& r : quorvel::test::menuTable())
+      if (r.caption == title && QString(r.parent).isEmpty()) name = r.name;
+    for (const auto& r : quorvel::test::menuTable()) {
+      if (r.parent != name || !r.visible) continue;
+      QString cap = QString(r.caption);
+      if (!cap.isEmpty() && cap.count('-') == cap.size()) cap = "-";
+      expected << (QString(r.shortcut).isEmpty() ? cap : cap + "\t" + r.shortcut);
+    }
+    ASSERT_TRUE(app.chooseMenu({title}));
+    QStringList shown;
+    app.waitFor([&] {
+      shown.clear();
+      for (const auto& item : app.openMenu())
+        if (item.visible) shown << item.text;
+      return !shown.isEmpty();
+    });
+    EXPECT_EQ(shown, expected);
+    app.key("Escape");
+    app.waitFor([&] { return app.openMenu().isEmpty(); });
+  }
+  quit(app);
+}
+
+TEST_F(QuorvelWindow, ClickOnTheSeekBarsTrackMovesTheStart) {
+  QString wav = fixture("tone.wav", sine(440, 10.0, 44100, 2));
+  RealApp& app = startEditor();
+  openFile(app, wav);
+  ASSERT_TRUE(app.waitFor([&] { return length(app).startsWith("Length: 00:00:10"); }));
+  auto seek = app.control("SeekBar");
+  ASSERT_TRUE(seek);
+  app.clickAt({seek->rect.left() + seek->rect.width() / 2, seek->rect.center().y()});
+  EXPECT_TRUE(app.waitFor([&] { return app.statusText(2).startsWith("Start: 00:00:0") &&
+                                       app.statusText(2) != "Start: 00:00:00:00"; }))
+      << app.statusText(2).toStdString();
+  quit(app);
+}
+
+TEST_F(QuorvelWindow, TextToAudioRefreshesTheStatusLine) {
+  if (!haveTool("espeak-ng")) GTEST_SKIP() << "no speech synthesiser";
+  QString wav = fixture("long.wav", sine(440, 30.0, 44100, 2));
+  QString text = writeFile(tempPath("hello.txt"), "Hello there.");
+  RealApp& app = startEditor();
+  openFile(app, wav);
+  ASSERT_TRUE(app.waitFor([&] { return length(app).startsWith("Length: 00:00:30"); }));
+  ASSERT_TRUE(app.chooseMenu({"&File", "Open/ Convert TXT or RTF File to Audio"}));
+  typeIntoFileDialog(app, "^Select txt or rtf file", text);
+  ASSERT_FALSE(app.waitForWindow("^Text 2 Audio Converter$").isEmpty());
+  ASSERT_TRUE(app.click("BtnEnh17"));
+  // "This will load the converted file into the editor": OK.
+  ASSERT_FALSE(app.waitForWindow("^Confirm\\.\\.\\.$").isEmpty());
+  app.key("Return");
+  QString speech = QDir(driveC()).filePath("Quorvel_PRO/t2a.wav");
+  ASSERT_TRUE(app.waitForFile(speech, 30000));
+  EXPECT_TRUE(app.waitFor([&] { return length(app).startsWith(mmss(soxSeconds(speech))); }, 30000))
+      << length(app).toStdString() << " vs " << soxSeconds(speech);
+  quit(app);
+}
+
+}  // namespace

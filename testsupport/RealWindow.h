@@ -1,0 +1,154 @@
+#pragma once
+// Real-window tests: the real executable from the program folder on its own X server (Xvfb),
+// driven with xdotool as a user would, read back through the window titles, the files it writes
+// and the program's probe (platform/ui/Probe.h). One Xvfb serves every scenario of a test
+// executable; each scenario gets its own home, settings, drive C and scratch folders.
+//
+//   class EditorWindow : public suite::test::RealWindowTest {};
+//   TEST_F(EditorWindow, OpensAFile) {
+//     auto& app = start("Quorvel");
+//     QString w = app.waitForWindow("^Quorvel");
+//     app.key("ctrl+o");
+//     app.waitForWindow("Open");  app.type(path);  app.key("Return");
+//     EXPECT_TRUE(app.waitFor([&] { return app.statusText(1).contains("Length"); }));
+//     app.key("ctrl+q");
+//     EXPECT_EQ(app.finish(), 0);
+//   }
+// A failing scenario leaves a screenshot and the program's output in the test output folder
+// ($SUITE_TEST_OUTPUT_DIR, else <build>/test-output).
+#include "testsupport/TestEnvironment.h"
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace suite::test {
+
+// Polls `condition` every few milliseconds until it holds or `timeoutMs` passes; Qt events are
+// processed between polls. True when it held.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15000);
+
+// The X server of this test executable, started on first use and stopped when the executable
+// ends. Empty display when Xvfb is not installed.
+class XServer {
+public:
+  static XServer& shared();
+  QString display() const { return display_; }
+  bool ok() const { return !display_.isEmpty(); }
+  ~XServer();
+
+private:
+  XServer();
+  QProcess proc_;
+  QString display_;
+};
+
+// One control of a window as the probe saw it.
+struct ProbedControl {
+  QString name, className, text;
+  QRect rect;  // on screen
+  bool enabled = false, focus = false, icon = false;
+  std::optional<bool> checked;
+  std::optional<int> value;
+  QStringList texts;  // unnamed labels inside (status panels)
+};
+
+// One item of an open menu as the probe saw it.
+struct ProbedMenuItem {
+  QString text, shortcut;
+  bool checked = false, enabled = false, visible = false, submenu = false;
+  QPoint centre;  // on screen, when the menu is shown
+};
+
+class RealApp {
+public:
+  RealApp(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+          const QString& outputPrefix);
+  ~RealApp();
+
+  // ---- Windows ----
+  // The id of the first visible window whose title matches the regular expression, waiting up
+  // to timeoutMs; empty when none came.
+  QString waitForWindow(const QString& titleRegex, int timeoutMs = 20000);
+  // Waits until no visible window matches.
+  bool waitWindowGone(const QString& titleRegex, int timeoutMs = 15000);
+  QStringList windows(const QString& titleRegex);
+  QString title(const QString& windowId);
+  QRect geometry(const QString& windowId);
+  void activate(const QString& windowId);
+
+  // ---- Input (to the focused window; xdotool key names: "ctrl+a", "Delete", "space") ----
+  void key(const QString& keys);
+  void keyDown(const QString& key);
+  void keyUp(const QString& key);
+  void type(const QString& text);
+  // Clicks at a point on screen (button 1 left, 3 right).
+  void clickAt(QPoint screen, int button = 1);
+  // Clicks the middle of a control named as the program names it ("Image5", "HS(2)").
+  bool click(const QString& controlName, int button = 1);
+  // Opens a top-level menu by clicking its title, then chooses an item by its text (access-key
+  // ampersands ignored); submenus are walked with further texts.
+  bool chooseMenu(const QStringList& path);
+
+  // ---- Reading the program's state (through its probe) ----
+  QJsonObject probe();
+  std::optional<ProbedControl> control(const QString& name);
+  // Text of a status bar's panel n (from 1), read through the probe.
+  QString statusText(int panel, const QString& statusBarName = QStringLiteral("StatusBar1"));
+  QString focusName();
+  // Items of the open menu whose title or items match; the last opened when title is empty.
+  QList<ProbedMenuItem> openMenu();
+  QStringList menuBar();
+
+  // ---- Waiting ----
+  bool waitFor(const std::function<bool()>& condition, int timeoutMs = 15000) {
+    return waitUntil(condition, timeoutMs);
+  }
+  bool waitForFile(const QString& path, int timeoutMs = 15000);
+
+  // ---- Ending ----
+  bool running() const;
+  // Waits for the program to end by itself; its exit code, or -1 when it had to be killed or
+  // crashed.
+  int finish(int timeoutMs = 20000);
+  // Standard error so far.
+  QString errors() const;
+  // Screenshot of the whole screen into the output folder; returns the path.
+  QString screenshot(const QString& tag);
+  // The folders the program uses.
+  QString home() const;
+  // Where this scenario's screenshots and output go ("<folder>/<suite>.<test>").
+  QString outputPrefix() const { return outputPrefix_; }
+
+private:
+  QStringList xdo(const QStringList& args, int* rc = nullptr);
+  void ensureFocus();
+  QProcess proc_;
+  QString probeFile_, outputPrefix_, errFile_;
+  bool finished_ = false;
+};
+
+// Fixture: a RealApp per scenario, with this test's own folders; skips when Xvfb or xdotool is
+// missing. On failure it saves a screenshot and the program's output.
+class RealWindowTest : public SuiteTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Starts a program from the program folder ("Quorvel").
+  RealApp& start(const QString& program, const QStringList& args = {});
+  // The folder holding the home, settings, drive C and scratch folders of the program.
+  QString homeDir() const;
+  QString settingsFile() const;
+  // Where a failing scenario's files go.
+  static QString outputDir();
+
+private:
+  std::unique_ptr<RealApp> app_;
+};
+
+}  // namespace suite::test
