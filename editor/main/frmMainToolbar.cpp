@@ -258,18 +258,21 @@ void frmMainForm::Form_KeyDown(int& KeyCode, int Shift) {
       {kE, vbCtrlMask, always, [this] { Image2_Click(); }},
   };
   const int key = KeyCode;
+  bool ran = false;
   try {
     for (const KeyRow& r : rows) {
       if (r.key != key || (r.shift != kAny && r.shift != Shift)) continue;
       if (!r.when()) continue;
+      ran = true;
       r.run();
       if (!Loaded()) return;  // Exit ended the window
     }
   } catch (...) {
     // A failing row ends this key press without a message.
   }
-  // Space has done its work: a focused button must not also be pressed by it.
-  if (spaceTaken) KeyCode = 0;
+  // The key goes on to the focused control, except where that would do the row's work a second
+  // time: Space pressing a focused button, Ctrl/Alt+arrows moving a focused slider as well.
+  if (spaceTaken || (ran && (Shift & (vbCtrlMask | vbAltMask)))) KeyCode = 0;
 }
 
 }  // namespace quorvel

@@ -386,11 +386,18 @@ void frmMainForm::Image6_Click() {
   if (!bNoPauseNote) frmError->Show(vbModeless, this);
 }
 
-void frmMainForm::Image8_Click() { editor().Position().setCurrentPosition(0); }
+// Cursor to the start or the end, then the time display takes the focus (only the focus on an
+// empty document).
+void frmMainForm::Image8_Click() {
+  EditorPosition& p = editor().Position();
+  if (p.TotalSamples() != 0) p.setCurrentPosition(0);
+  guarded([&] { TimeDisplay.SetFocus(); });
+}
 
 void frmMainForm::Image2_Click() {
   EditorPosition& p = editor().Position();
-  p.setCurrentPosition(p.TotalSamples());
+  if (p.TotalSamples() != 0) p.setCurrentPosition(p.TotalSamples());
+  guarded([&] { TimeDisplay.SetFocus(); });
 }
 
 void frmMainForm::BtnEnh1_Click() { player_->Rewind(0); }

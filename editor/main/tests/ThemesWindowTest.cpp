@@ -89,11 +89,12 @@ TEST_F(ThemesWindowTest, TheMenuHoldsTheNineThemesInOrder) {
                                    "Set to 'I Did It My Way' theme", "Set to 'My Girl' theme",
                                    "Set to 'Purple People Eater' theme", "Set to 'Silver Dollar' theme",
                                    "Set to 'Teal Blue' theme"}));
-  // Config menu order: the scales item before the work drive, the themes after it.
+  // Config menu order: the scales item before the work drive, then the sound control, the themes.
   const std::vector<Menu*>& config = w.mnuCofig.Items();
   auto at = [&](Menu& m) { return std::find(config.begin(), config.end(), &m) - config.begin(); };
   EXPECT_LT(at(w.mnuScales), at(w.mnuSetDrive));
-  EXPECT_EQ(at(w.mnuColors), at(w.mnuSetDrive) + 1);
+  EXPECT_EQ(at(w.mnuWinsControl), at(w.mnuSetDrive) + 1);
+  EXPECT_EQ(at(w.mnuColors), at(w.mnuWinsControl) + 1);
 }
 
 TEST_F(ThemesWindowTest, TheNextStartPaintsTheStoredTheme) {
