@@ -138,6 +138,14 @@ const std::map<QString, std::pair<QColor, Draw>>& drawings() {
          line(p, 9, 3, 15, 3);
          Q_UNUSED(k);
        }}},
+      {"arrow-down", {kInk, [](QPainter& p, const Pens& k) {
+         line(p, 12, 4, 12, 16);
+         polygon(p, {{5, 13}, {19, 13}, {12, 21}}, k.accent);
+       }}},
+      {"arrow-up", {kInk, [](QPainter& p, const Pens& k) {
+         line(p, 12, 8, 12, 20);
+         polygon(p, {{5, 11}, {19, 11}, {12, 3}}, k.accent);
+       }}},
       // ---- Files ----
       {"open", {kAmber, [](QPainter& p, const Pens& k) {
          QPainterPath f;

@@ -69,8 +69,10 @@ void frmJoiner2Form::Design() {
   Frame2.setCaption("Play File to Test: ");
   Image5.Move(120, 300, 375, 375);
   Image5.setToolTipText("Play the file");
+  Image5.setIconName("play");
   Image3.Move(600, 300, 375, 375);
   Image3.setToolTipText("Stop");
+  Image3.setIconName("stop");
   Label3.Move(1200, 360, 3015, 255);
   Frame3.Move(120, 1860, 4455, 735);
   Frame3.setCaption("Play Loop to Test: ");

@@ -124,8 +124,10 @@ void frmSendMailForm::Design() {
   cmdSend.setCaption("Click here to send content of the Editor as an Audio eMail...");
   Button2.Move(6480, 4200, 495, 375);
   Button2.setToolTipText("Toogle screen down to configure server values...");
+  Button2.setIconName("arrow-down");
   Button3.Move(6480, 4200, 495, 375);
   Button3.setToolTipText("Toogle screen up...");
+  Button3.setIconName("arrow-up");
   Button3.setBackColor(kUpToggleBack);
   Button3.setVisible(false);
 
@@ -204,6 +206,9 @@ void frmSendMailForm::writeSettings() {
 
 void frmSendMailForm::Button2_Click() {
   setHeight(kLargeHeight);
+  // A tall title bar must not cut the server section off.
+  const int needed = Frame1.Top() + Frame1.Height() + 120;
+  if (ScaleHeight() < needed) setClientSize(ScaleWidth(), needed);
   Button2.setVisible(false);
   Button3.setVisible(true);
 }
