@@ -5,6 +5,7 @@
 #include "components/player/TimeFormat.h"
 #include "components/soundeditor/SoundEditorConversionState.h"
 #include "components/soundeditor/SoundFormatCode.h"
+#include "components/soundeditor/tags/Tags.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/Dialogs.h"
 
@@ -88,6 +89,11 @@ int32_t ActiveSoundEditor::SoundLength() const { return int32_t(std::min(info_.f
 int ActiveSoundEditor::SampleRate() const { return hasSound() ? info_.rate : kDefaultRate; }
 int ActiveSoundEditor::Channels() const { return hasSound() ? info_.channels : kDefaultChannels; }
 QString ActiveSoundEditor::SoundPathname(int) const { return hasSound() ? info_.path : QString(); }
+
+soundeditor::Tags& ActiveSoundEditor::Tags() {
+  if (!tags_) tags_ = std::make_unique<soundeditor::Tags>([this] { return SoundPathname(0); });
+  return *tags_;
+}
 int ActiveSoundEditor::SoundFormat() const { return hasSound() ? info_.formatCode : -1; }
 
 QString ActiveSoundEditor::SoundInfo(int what) const {

@@ -48,6 +48,9 @@
 namespace platform::ui {
 class Form;
 }
+namespace soundeditor {
+class Tags;
+}
 
 class ActiveSoundEditor : public QObject {
   Q_OBJECT
@@ -179,6 +182,10 @@ public:
   QString FormatPosition(int64_t position, int flag, int withMilliseconds) const;
   int LastError() const { return lastError_; }
 
+  // --- tags ---
+  // The tags object (components/soundeditor/tags): its LoadFromSound reads the file loaded here.
+  soundeditor::Tags& Tags();
+
   // --- the control's own dialogs (the platform's common dialogs) ---
   // The chosen path, "" when cancelled. `filterIndex` comes back as the chosen filter from 1.
   QString ShowOpenDialog(const QString& title, const QString& folder, const QString& filter, int& filterIndex);
@@ -267,4 +274,5 @@ private:
   std::unique_ptr<Running> running_;
   std::unique_ptr<Conversion> conversion_;
   std::vector<std::function<void()>> listeners_;
+  std::unique_ptr<soundeditor::Tags> tags_;
 };
