@@ -1,6 +1,7 @@
 #include "generator/Form1.h"
 
 #include "generator/frmPresets.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SettingsStore.h"
 
@@ -210,6 +211,8 @@ void Form1::Form_Initialize() {
 }
 
 void Form1::Form_Load() {
+  // A save cut short by a crash or a kill left its temporary file beside the target.
+  platform::removeStaleTemporaries();
   AppFolder = platform::paths::programFolder();
   if (!AppFolder.endsWith('/')) AppFolder += '/';
   LastSavePath = AppFolder;

@@ -1,10 +1,14 @@
 // Test entry point: a QApplication on the offscreen platform, so forms can be driven without a screen.
+#include "testsupport/ChildJob.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // A child copy started by a kill test runs its one job instead of the tests.
+  if (int rc = suite::test::runChildJobIfAsked(); rc >= 0) return rc;
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

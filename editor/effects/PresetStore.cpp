@@ -1,11 +1,12 @@
 #include "editor/effects/PresetStore.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -139,21 +140,14 @@ QString PresetStore::pathOf(const QString& name) const { return platform::paths:
 bool PresetStore::save(const QString& name, const std::vector<int32_t>& values) const {
   if (!validName(name) || !exists()) return false;
   // Written beside the old file and renamed over it: a failed write leaves the old setting.
-  QSaveFile file(pathOf(name));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = presetFileBytes(values);
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return platform::writeFileAtomically(pathOf(name), presetFileBytes(values));
 }
 
 std::vector<int32_t> PresetStore::load(const QString& name, int count) const {
   std::vector<int32_t> values;
   if (!validName(name)) return values;
-  QFile file(pathOf(name));
-  if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) return values;
+  QFile file;
+  if (!platform::openRegularFile(file, pathOf(name))) return values;
   const QList<QByteArray> lines = presetFileLines(file.read(kMaxPresetBytes));
   for (qsizetype k = 0; k < lines.size() && int(values.size()) < count; ++k) {
     const std::optional<int32_t> v = presetLineValue(lines[k]);

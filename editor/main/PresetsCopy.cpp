@@ -2,6 +2,7 @@
 
 #include "editor/main/WorkFolder.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,8 @@ namespace {
 bool copyFile(const QString& from, const QString& to, bool overwrite) {
   if (QFileInfo(to).isDir()) return false;
   if (!overwrite && QFileInfo::exists(to)) return false;
-  QFile in(from);
-  if (!in.open(QIODevice::ReadOnly)) return false;
+  QFile in;
+  if (!platform::openRegularFile(in, from)) return false;
   QTemporaryFile tmp(QFileInfo(to).absolutePath() + "/.copy-XXXXXX.tmp");
   if (!tmp.open()) return false;
   constexpr qint64 kChunk = 1 << 16;

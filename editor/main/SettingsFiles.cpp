@@ -1,11 +1,12 @@
 #include "editor/main/SettingsFiles.h"
 
 #include "editor/main/WorkFolder.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/VbError.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -55,8 +56,8 @@ LinesFile readLinesFile(const QString& nativePath) {
     out.status = LinesFile::Unreadable;
     return out;
   }
-  QFile f(nativePath);
-  if (!f.open(QIODevice::ReadOnly)) {
+  QFile f;
+  if (!platform::openRegularFile(f, nativePath)) {
     out.status = LinesFile::Unreadable;
     return out;
   }
@@ -71,13 +72,7 @@ LinesFile readLinesFile(const QString& nativePath) {
 }
 
 bool replaceFile(const QString& nativePath, const QByteArray& bytes) {
-  QSaveFile f(nativePath);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(bytes) != bytes.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  return platform::writeFileAtomically(nativePath, bytes);
 }
 
 void RecentList::shiftIn(const QString& path) {

@@ -1,5 +1,6 @@
 #include "editor/main/WorkFolder.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/VbError.h"
 #include "shared/MRegistry.h"
@@ -94,7 +95,11 @@ int deleteMatching(const QString& nativeFolder, const QString& pattern) {
   return n;
 }
 
-void deleteStaleTemp(const QString& drive) { deleteMatching(workFolderNative(drive), "*.tmp"); }
+void deleteStaleTemp(const QString& drive) {
+  deleteMatching(workFolderNative(drive), "*.tmp");
+  // Temporaries of saves cut short by a crash or a kill, wherever they were being written.
+  platform::removeStaleTemporaries();
+}
 
 void cleanWorkFolderAtExit(const QString& drive) {
   createWorkFolder(drive);

@@ -20,6 +20,16 @@ namespace {
 
 constexpr int64_t kCopyChunk = 1 << 20;
 
+// Opened without blocking (a named pipe would wait for a writer), then refused unless it is a
+// regular file; reads and writes block as usual afterwards.
+int openNonBlocking(const QString& path, int flags) {
+  const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return fd;
+  const int now = ::fcntl(fd, F_GETFL);
+  if (now != -1) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
+  return fd;
+}
+
 bool isReadOnly(int fd) {
   struct stat st {};
   return fstat(fd, &st) == 0 && (st.st_mode & S_IWUSR) == 0;
@@ -48,7 +58,7 @@ ID3File::~ID3File() { close(); }
 
 bool ID3File::openRead(const QString& path) {
   close();
-  fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  fd_ = openNonBlocking(path, O_RDONLY);
   path_ = path;
   if (fd_ < 0) return false;
   struct stat st {};
@@ -63,7 +73,7 @@ bool ID3File::openReadWrite(const QString& path, bool clearReadOnly) {
   close();
   if (clearReadOnly) ClearReadOnly(path);
   path_ = targetOf(path);
-  fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CLOEXEC);
+  fd_ = openNonBlocking(path_, O_RDWR);
   if (fd_ < 0) return false;
   struct stat st {};
   // A read-only file stays unchanged even for a user whose rights would let the write through.

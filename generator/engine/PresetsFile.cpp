@@ -1,10 +1,11 @@
 #include "generator/engine/PresetsFile.h"
 
 #include "generator/engine/Synth.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/RegularFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cmath>
 #include <cstdio>
 
@@ -65,19 +66,13 @@ NameProblem checkPresetName(const QString& name) {
 bool appendPreset(const QString& path, const QString& name, const PresetValues& v, bool createNew) {
   QByteArray content;
   if (!createNew) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) return false;
+    QFile in;
+    if (!platform::openRegularFile(in, path)) return false;
     content = in.readAll();
     if (in.error() != QFileDevice::NoError) return false;
   }
   content += presetText(name, v).toLocal8Bit();
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  if (out.write(content) != content.size()) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
+  return platform::writeFileAtomically(path, content);
 }
 
 PresetsList PresetsList::fromText(const QString& text) {
@@ -91,8 +86,8 @@ PresetsList PresetsList::fromText(const QString& text) {
 }
 
 std::optional<PresetsList> PresetsList::load(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  QFile f;
+  if (!platform::openRegularFile(f, path)) return std::nullopt;
   const QByteArray bytes = f.readAll();
   if (f.error() != QFileDevice::NoError) return std::nullopt;
   return fromText(QString::fromLocal8Bit(bytes));

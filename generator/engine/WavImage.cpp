@@ -1,7 +1,8 @@
 #include "generator/engine/WavImage.h"
 
+#include "platform/core/AtomicFile.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstring>
 
 namespace morquel {
@@ -87,14 +88,6 @@ bool FileNonEmpty(const QString& path) {
   return fi.exists() && fi.isFile() && fi.size() != 0;
 }
 
-bool WriteImageFile(const QString& path, const QByteArray& image) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(image) != image.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
-}
+bool WriteImageFile(const QString& path, const QByteArray& image) { return platform::writeFileAtomically(path, image); }
 
 }  // namespace morquel

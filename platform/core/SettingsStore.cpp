@@ -1,5 +1,7 @@
 #include "platform/core/SettingsStore.h"
 
+#include "platform/core/RegularFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -64,9 +66,9 @@ QString normalisePath(QString keyPath) {
 
 // Reads the whole store. A file that does not parse is moved aside, never overwritten.
 bool load(const QString& file, QJsonObject& root) {
-  QFile f(file);
-  if (!f.exists()) return true;
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  QFile f;
+  if (!QFile::exists(file)) return true;
+  if (!platform::openRegularFile(f, file)) return false;
   QByteArray bytes = f.readAll();
   f.close();
   if (bytes.trimmed().isEmpty()) return true;

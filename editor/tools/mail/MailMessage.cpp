@@ -1,5 +1,7 @@
 #include "editor/tools/mail/MailMessage.h"
 
+#include "platform/core/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
@@ -90,8 +92,8 @@ QByteArray fileNameParameter(const QString& param, const QString& name) {
 }
 
 QByteArray readAttachment(const MailAttachment& a) {
-  QFile f(a.FileName);
-  if (!f.open(QIODevice::ReadOnly))
+  QFile f;
+  if (!platform::openRegularFile(f, a.FileName))
     throw MailError("Cannot read the attachment " + QFileInfo(a.FileName).fileName() + ": " + f.errorString());
   return f.readAll();
 }

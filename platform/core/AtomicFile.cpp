@@ -1,0 +1,123 @@
+#include "platform/core/AtomicFile.h"
+
+#include "platform/core/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::function<void(const char*)>& probe() {
+  static std::function<void(const char*)> p;
+  return p;
+}
+
+void reach(const char* stage) {
+  if (probe()) probe()(stage);
+}
+
+QString notesFolder() {
+  return QFileInfo(SettingsStore::defaultLocation()).absolutePath() + QStringLiteral("/pending-saves");
+}
+
+QString temporaryNameFor(const QString& target) {
+  const QFileInfo fi(target);
+  return fi.absolutePath() + "/." + fi.fileName() + ".part-" + QString::number(QRandomGenerator::global()->generate(), 36);
+}
+
+// Only names this module makes are ever removed by the clean-up.
+bool isOurTemporaryName(const QString& path) {
+  static const QRegularExpression re(QStringLiteral("^\\..+\\.part-[0-9a-z]+$"));
+  return re.match(QFileInfo(path).fileName()).hasMatch();
+}
+
+// "<pid>-<random>" in the notes folder, holding the temporary's path.
+QString noteTemporary(const QString& temporary) {
+  const QString folder = notesFolder();
+  if (!QDir().mkpath(folder)) return {};
+  const QString note = folder + QStringLiteral("/%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate(), 0, 36);
+  QFile f(note);
+  if (!f.open(QIODevice::WriteOnly) || f.write(QFile::encodeName(temporary)) < 0 || !f.flush()) return {};
+  return note;
+}
+
+bool fsyncPath(const QByteArray& path, int flags) {
+  const int fd = ::open(path.constData(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+void setAtomicWriteProbe(std::function<void(const char*)> p) { probe() = std::move(p); }
+
+int writeAtomically(const QString& given, const std::function<int(const QString&)>& write, int failed) {
+  // A link to a file keeps pointing at it: the file behind it is replaced, not the link.
+  const QFileInfo link(given);
+  const QString target = link.isSymLink() && link.exists() ? link.canonicalFilePath() : given;
+  const QFileInfo fi(target);
+  if (!QFileInfo(fi.absolutePath()).isDir() || fi.isDir()) return failed;
+  struct stat old {};
+  const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+  const QString temp = temporaryNameFor(target);
+  const QByteArray tempName = QFile::encodeName(temp);
+  const QString note = noteTemporary(temp);
+  reach("before-write");
+  int rc = write(temp);
+  if (rc == 0 && replacing) ::chmod(tempName.constData(), old.st_mode & 07777);  // the old file's rights stay
+  if (rc == 0 && !fsyncPath(tempName, O_RDONLY)) rc = failed;
+  if (rc == 0) reach("before-rename");
+  if (rc == 0 && std::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0) rc = failed;
+  if (rc == 0) fsyncPath(QFile::encodeName(fi.absolutePath()), O_RDONLY | O_DIRECTORY);  // the rename itself
+  if (rc != 0) ::unlink(tempName.constData());
+  if (!note.isEmpty()) QFile::remove(note);
+  return rc;
+}
+
+bool writeFileAtomically(const QString& target, const QByteArray& bytes) {
+  return writeAtomically(
+             target,
+             [&](const QString& temp) {
+               QFile f(temp);
+               if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return 1;
+               return f.write(bytes) == bytes.size() && f.flush() ? 0 : 1;
+             },
+             1) == 0;
+}
+
+int removeStaleTemporaries() {
+  int removed = 0;
+  const QDir folder(notesFolder());
+  for (const QFileInfo& note : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+    bool ok = false;
+    const pid_t pid = pid_t(note.fileName().section('-', 0, 0).toLongLong(&ok));
+    if (!ok) continue;
+    // A running process (this one included) may still be writing.
+    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) continue;
+    QFile f(note.filePath());
+    const QString temp = f.open(QIODevice::ReadOnly) ? QFile::decodeName(f.read(4096)) : QString();
+    f.close();
+    struct stat st {};
+    if (isOurTemporaryName(temp) && ::lstat(QFile::encodeName(temp).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+        QFile::remove(temp))
+      ++removed;
+    QFile::remove(note.filePath());
+  }
+  return removed;
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// Saves that survive a crash or a kill: the new content goes to a temporary file beside the
+// target, is flushed to disk and renamed over the target, so the target is always either the
+// complete old file or the complete new one. While a temporary exists it is noted in the user's
+// settings folder; when the process dies before renaming or removing it, the next start of a
+// program (removeStaleTemporaries) deletes it. Only temporaries noted this way are ever removed.
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+// Runs `write` on a temporary name in the target's folder (".<name>.part-<random>", a name no
+// purge of "*.wav" or "*.tmp" matches) and renames the result over `target` when `write` gave 0.
+// Returns `write`'s own non-zero result, `failed` when the folder refuses the temporary or the
+// flush or rename fails, else 0. The temporary is gone afterwards in every case.
+int writeAtomically(const QString& target, const std::function<int(const QString& temporary)>& write, int failed);
+// The whole file at once.
+bool writeFileAtomically(const QString& target, const QByteArray& bytes);
+
+// Deletes the noted temporaries of processes that are no longer running; returns how many.
+int removeStaleTemporaries();
+
+// Test hook: called with "before-write" (temporary noted, nothing written) and "before-rename"
+// (written and flushed). Empty by default.
+void setAtomicWriteProbe(std::function<void(const char* stage)> probe);
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#include "platform/core/RegularFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+int openRegularFile(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  if (name.isEmpty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  struct stat st {};
+  // Refused before opening, so that no device is ever opened; checked again on the descriptor
+  // in case the path changed in between.
+  if (::stat(name.constData(), &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return -1;
+  }
+  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+FileCheck checkRegularFile(const QString& path) {
+  const int fd = openRegularFile(path);
+  if (fd >= 0) {
+    ::close(fd);
+    return FileCheck::Regular;
+  }
+  switch (errno) {
+    case ENOENT:
+    case ENOTDIR: return FileCheck::Missing;
+    case EINVAL: return FileCheck::NotRegular;
+    default: return FileCheck::Unreadable;
+  }
+}
+
+bool openRegularFile(QFile& file, const QString& path) {
+  file.close();
+  file.setFileName(path);
+  const int fd = openRegularFile(path);
+  if (fd < 0) return false;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

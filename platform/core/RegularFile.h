@@ -1,0 +1,23 @@
+#pragma once
+// Opening a user's file for reading without ever blocking: a named pipe, device, socket or folder
+// given where a file is expected is refused before anything reads from it (opening a pipe for
+// reading waits for a writer that may never come). A symbolic link to a regular file is followed.
+#include <QString>
+
+class QFile;
+
+namespace platform {
+
+enum class FileCheck { Regular, Missing, NotRegular, Unreadable };
+
+// What the path holds, checked with a non-blocking open.
+FileCheck checkRegularFile(const QString& path);
+
+// A read-only descriptor of a regular file (close-on-exec, blocking reads), or -1 with errno set
+// (ENOENT, EACCES, … ; EINVAL for anything that is not a regular file).
+int openRegularFile(const QString& path);
+
+// Opens `file` read-only on the path when it is a regular file; false otherwise (the file stays closed).
+bool openRegularFile(QFile& file, const QString& path);
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+// Opening users' files without blocking, and saves that leave the whole old or new file.
+#include "platform/core/AtomicFile.h"
+#include "platform/core/RegularFile.h"
+#include "testsupport/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace suite::test;
+using platform::FileCheck;
+
+namespace {
+
+class FileSafetyTest : public SuiteTest {};
+
+TEST_F(FileSafetyTest, OnlyRegularFilesOpenAndNothingBlocks) {
+  const QString file = writeFile(tempPath("a.wav"), "RIFF");
+  const QString link = tempPath("link.wav");
+  ASSERT_TRUE(QFile::link(file, link));
+  const QString fifo = tempPath("pipe.wav");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString socketPath = tempPath("s.wav");
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, QFile::encodeName(socketPath).constData(), sizeof(addr.sun_path) - 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+
+  const struct { QString path; FileCheck check; } cases[] = {
+      {file, FileCheck::Regular},         {link, FileCheck::Regular},
+      {fifo, FileCheck::NotRegular},      {socketPath, FileCheck::NotRegular},
+      {"/dev/null", FileCheck::NotRegular}, {tempDir(), FileCheck::NotRegular},
+      {tempPath("none.wav"), FileCheck::Missing}, {file + "/x", FileCheck::Missing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    EXPECT_EQ(platform::checkRegularFile(c.path), c.check);
+    QFile f;
+    EXPECT_EQ(platform::openRegularFile(f, c.path), c.check == FileCheck::Regular);
+    if (c.check == FileCheck::Regular) EXPECT_EQ(f.readAll(), "RIFF");
+  }
+  ::close(sock);
+}
+
+TEST_F(FileSafetyTest, AtomicWriteReplacesWholeKeepsRightsAndFollowsLinks) {
+  const QString target = writeFile(tempPath("out/take.wav"), "old");
+  ::chmod(QFile::encodeName(target).constData(), 0640);
+  EXPECT_TRUE(platform::writeFileAtomically(target, "new"));
+  EXPECT_EQ(fileBytes(target), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  const QString link = tempPath("out/shortcut.wav");
+  ASSERT_TRUE(QFile::link(target, link));
+  EXPECT_TRUE(platform::writeFileAtomically(link, "through the link"));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(fileBytes(target), "through the link");
+
+  // A writer that fails leaves the old file and no temporary.
+  EXPECT_EQ(platform::writeAtomically(target, [](const QString&) { return -5; }, -1), -5);
+  EXPECT_EQ(fileBytes(target), "through the link");
+  EXPECT_EQ(platform::writeAtomically(tempPath("gone/x/y.wav"), [](const QString&) { return 0; }, -1), -1);
+  EXPECT_EQ(QDir(tempPath("out")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList({"shortcut.wav", "take.wav"}));
+}
+
+TEST_F(FileSafetyTest, StartUpCleanUpRemovesOnlyNotedTemporariesOfEndedProcesses) {
+  const QString notes = qEnvironmentVariable("SUITE_SETTINGS_DIR") + "/pending-saves";
+  QDir().mkpath(notes);
+  auto note = [&](const QString& name, const QString& temp) { writeFile(notes + "/" + name, QFile::encodeName(temp)); };
+  const QString stale = writeFile(tempPath("a/.song.wav.part-1x2y"), "half");
+  const QString running = writeFile(tempPath("a/.other.wav.part-9"), "busy");
+  const QString users = writeFile(tempPath("a/song.wav"), "the user's");
+  note("999999999-a", stale);                                   // its process is gone
+  note(QString("%1-b").arg(::getpid()), running);               // still writing
+  note("999999999-c", users);                                   // not a temporary's name: never removed
+  EXPECT_EQ(platform::removeStaleTemporaries(), 1);
+  EXPECT_FALSE(QFile::exists(stale));
+  EXPECT_EQ(fileBytes(running), "busy");
+  EXPECT_EQ(fileBytes(users), "the user's");
+  EXPECT_EQ(QDir(notes).entryList(QDir::Files), QStringList{QString("%1-b").arg(::getpid())});
+}
+
+}  // namespace
