@@ -1,5 +1,7 @@
 #include "components/audio/Decoder.h"
 
+#include "platform/core/RegularFile.h"
+
 #include <QFile>
 #include <QDateTime>
 #include <QFileInfo>
@@ -22,6 +24,8 @@ namespace {
 
 constexpr int kMaxChannels = 64;
 constexpr int kMaxRate = 1'000'000;
+// Damaged packets in a row after which a stream counts as unreadable rather than damaged.
+constexpr int kMaxErrorRun = 500;
 
 // Containers we decode. Playlists and sequence demuxers (hls, concat, image2, …) are left out:
 // a file must never make us open other files or the network.
@@ -33,13 +37,15 @@ void setError(int* error, int code) {
   if (error) *error = code;
 }
 
+// A pipe, device, socket or folder is refused before anything reads from it (a pipe would block).
 int fileProblem(const QString& path) {
-  QFileInfo fi(path);
-  if (!fi.exists() || fi.isDir()) return FileMissing;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return FileUnreadable;
-  if (fi.size() == 0) return FileCorrupt;
-  return Ok;
+  switch (platform::checkRegularFile(path)) {
+    case platform::FileCheck::Missing: return FileMissing;
+    case platform::FileCheck::NotRegular:
+    case platform::FileCheck::Unreadable: return FileUnreadable;
+    case platform::FileCheck::Regular: break;
+  }
+  return QFileInfo(path).size() == 0 ? FileCorrupt : Ok;
 }
 
 // Signatures of the containers we read, for headers too short for FFmpeg's own probes.
@@ -53,8 +59,8 @@ bool hasSoundSignature(const QByteArray& h) {
 
 // Corrupt when the content looks like a sound file we know, unsupported when it looks like nothing.
 int classifyFailure(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return FileUnreadable;
+  QFile f;
+  if (!platform::openRegularFile(f, path)) return FileUnreadable;
   QByteArray head = f.read(64 * 1024);
   if (head.isEmpty()) return FileCorrupt;
   if (hasSoundSignature(head)) return FileCorrupt;
@@ -66,6 +72,26 @@ int classifyFailure(const QString& path) {
   int score = 0;
   const AVInputFormat* fmt = av_probe_input_format2(&pd, 1, &score);
   return fmt && score > AVPROBE_SCORE_EXTENSION ? FileCorrupt : Unsupported;
+}
+
+// A WAV whose data chunk claims more bytes than the file holds was cut short (or its
+// header lies); FFmpeg quietly reads to the end of the file. 0 and 0xFFFFFFFF are the sizes of
+// streamed files that never came back to write them.
+bool wavDataCutShort(const QString& path) {
+  QFile f;
+  if (!platform::openRegularFile(f, path)) return false;
+  const QByteArray h = f.read(64 * 1024);
+  if (h.size() < 12 || !h.startsWith("RIFF") || h.mid(8, 4) != "WAVE") return false;
+  auto le32 = [&](qsizetype at) {
+    return uint32_t(uint8_t(h[at])) | uint32_t(uint8_t(h[at + 1])) << 8 | uint32_t(uint8_t(h[at + 2])) << 16 |
+           uint32_t(uint8_t(h[at + 3])) << 24;
+  };
+  for (qsizetype at = 12; at + 8 <= h.size();) {
+    const uint32_t size = le32(at + 4);
+    if (h.mid(at, 4) == "data") return size != 0 && size != 0xFFFFFFFFu && at + 8 + int64_t(size) > f.size();
+    at += 8 + qsizetype(size) + (size & 1);
+  }
+  return false;
 }
 
 int64_t clampFrames(int64_t v) { return v < 0 ? -1 : std::min<int64_t>(v, int64_t(1) << 40); }
@@ -84,7 +110,12 @@ public:
   int open(const QString& path) {
     if (int p = fileProblem(path)) return p;
     int rc = openStreams(path);
-    if (rc == Ok && decodeMore() <= 0 && classifyFailure(path) == Unsupported) rc = Unsupported;
+    if (rc == Ok) {
+      // Nothing decodable at all: a container whose declared codec contradicts its data, or a
+      // file damaged from the start. An empty but sound file opens.
+      const int first = decodeMore();
+      if (first < 0 || (first == 0 && damaged_)) rc = FileCorrupt;
+    }
     if (rc == FileCorrupt && classifyFailure(path) == Unsupported) rc = Unsupported;
     return rc;
   }
@@ -113,6 +144,7 @@ private:
     AVStream* st = format_->streams[stream_];
     if (int e = openCodec(codec, st)) return e;
     fillInfo(st);
+    if (info_.container == QLatin1String("wav") && wavDataCutShort(path)) damaged_ = true;
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
     if (!packet_ || !frame_) return FileUnreadable;
@@ -133,8 +165,11 @@ public:
     *path = path_;
     *offset = firstPacketPos_;
     *frames = std::clamp<int64_t>(info_.frames, 0, std::max<int64_t>(inFile, 0));
+    if (*frames < info_.frames) damaged_ = true;  // the header promises more than the file holds
     return true;
   }
+
+  bool damaged() const override { return damaged_; }
 
   int64_t read(float* out, int64_t frames) override {
     int64_t done = 0;
@@ -168,6 +203,7 @@ public:
     pending_.clear();
     pendingPos_ = 0;
     flushed_ = eof_ = false;
+    seeked_ = true;
     seekTarget_ = frame;
     if (firstPacketPos_ == -2) firstPacketPos_ = -1;
     decodedPos_ = -1;
@@ -209,6 +245,7 @@ private:
       if (eof_) return 0;
       int rc = avcodec_receive_frame(codec_, frame_);
       if (rc == 0) {
+        errorRun_ = 0;
         bool ok = convertFrame();
         av_frame_unref(frame_);
         if (!ok) return FileCorrupt;
@@ -217,9 +254,12 @@ private:
       }
       if (rc == AVERROR_EOF) {
         eof_ = true;
+        checkLength();
         return 0;
       }
-      if (rc != AVERROR(EAGAIN)) return FileCorrupt;
+      // A damaged stretch is skipped; what decodes before and after it is kept.
+      if (rc != AVERROR(EAGAIN) && !noteDamage()) eof_ = true;
+      if (eof_) return 0;
       feedPacket();
     }
   }
@@ -232,6 +272,8 @@ private:
     for (;;) {
       int rc = av_read_frame(format_, packet_);
       if (rc < 0) {
+        // Anything but a clean end means the container broke off (cut short or garbled).
+        if (rc != AVERROR_EOF) damaged_ = true;
         avcodec_send_packet(codec_, nullptr);
         flushed_ = true;
         return;
@@ -239,10 +281,27 @@ private:
       bool ours = packet_->stream_index == stream_;
       if (ours && firstPacketPos_ == -2) firstPacketPos_ = packet_->pos;
       // A damaged packet is skipped rather than ending the file.
-      if (ours) avcodec_send_packet(codec_, packet_);
+      if (ours) {
+        const int sent = avcodec_send_packet(codec_, packet_);
+        if (sent < 0 && sent != AVERROR(EAGAIN) && !noteDamage()) eof_ = true;
+      }
       av_packet_unref(packet_);
       if (ours) return;
     }
+  }
+
+  // Counts a damaged packet; false once too many came in a row to call the rest readable.
+  bool noteDamage() {
+    damaged_ = true;
+    return ++errorRun_ <= kMaxErrorRun;
+  }
+
+  // At the end: fewer frames than the container declares means the data stopped early. Codecs
+  // may pad or trim a little at either end, so only a clear shortfall counts.
+  void checkLength() {
+    if (seeked_ || info_.frames <= 0) return;
+    const int64_t slack = std::max<int64_t>(4096, info_.frames / 200);
+    if (delivered_ + slack < info_.frames) damaged_ = true;
   }
 
   bool ensureResampler() {
@@ -278,6 +337,7 @@ private:
     int got = swr_convert(swr_, &outPtr, capacity, const_cast<const uint8_t**>(frame_->extended_data),
                           frame_->nb_samples);
     if (got < 0) return false;
+    delivered_ += got;
     pending_.resize(size_t(got) * ch);
     pendingPos_ = 0;
     dropBeforeSeekTarget();
@@ -323,6 +383,10 @@ private:
   int64_t decodedPos_ = -1;
   bool flushed_ = false;
   bool eof_ = false;
+  bool seeked_ = false;
+  mutable bool damaged_ = false;
+  int errorRun_ = 0;
+  int64_t delivered_ = 0;
 };
 
 // Headerless samples through libsndfile, from a file or from memory (virtual I/O).

@@ -70,6 +70,10 @@ public:
   // byte offset of the first frame and the number of frames there, so that a reader may copy
   // the samples as they are. False for every other source.
   virtual bool plainPcm16(QString* path, int64_t* offset, int64_t* frames) const { return false; }
+  // True once reading had to skip damaged data, or the data ended before the length the file
+  // declares: what could be read is delivered (as other players do), but part of the file is
+  // missing, which the caller should tell the user.
+  virtual bool damaged() const { return false; }
 };
 
 }  // namespace audio
