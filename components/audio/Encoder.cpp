@@ -3,11 +3,11 @@
 #include "components/audio/FormatConverter.h"
 #include "components/audio/PcmConvert.h"
 #include "components/audio/WavWriter.h"
+#include "platform/core/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -395,12 +395,6 @@ std::unique_ptr<Sink> openSink(const QString& path, const EncodeSettings& s, int
 }
 
 // A name in the target's folder that no purge of "*.wav" or "*.tmp" matches.
-QString temporaryNameFor(const QString& target) {
-  QFileInfo fi(target);
-  return fi.absolutePath() + "/." + fi.fileName() + ".part-" +
-         QString::number(QRandomGenerator::global()->generate(), 36);
-}
-
 int pump(Sink& sink, FormatConverter& conv, int srcChannels, int outChannels, int64_t frames,
          const SourceFn& source, const ProgressFn& progress) {
   std::vector<float> in(size_t(kChunkFrames) * srcChannels), out;
@@ -478,22 +472,7 @@ int legalMpegBitRate(FileKind kind, int rate, int kbps) {
 }
 
 int writeAtomically(const QString& target, const std::function<int(const QString& temporary)>& write) {
-  QFileInfo fi(target);
-  if (!QFileInfo(fi.absolutePath()).isDir() || fi.isDir()) return WriteFailed;
-  const QString temp = temporaryNameFor(target);
-  const QByteArray tempName = QFile::encodeName(temp);
-  int rc = write(temp);
-  if (rc == Ok) {
-    int fd = ::open(tempName.constData(), O_RDONLY | O_CLOEXEC);
-    rc = fd >= 0 && ::fsync(fd) == 0 ? Ok : WriteFailed;
-    // A replaced file keeps its permissions.
-    struct stat old {};
-    if (rc == Ok && ::stat(QFile::encodeName(target).constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    if (fd >= 0) ::close(fd);
-  }
-  if (rc == Ok && std::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0) rc = WriteFailed;
-  if (rc != Ok) ::unlink(tempName.constData());
-  return rc;
+  return platform::writeAtomically(target, write, WriteFailed);
 }
 
 int encodeTo(const QString& path, const EncodeSettings& settings, int srcRate, int srcChannels, int64_t frames,

@@ -78,6 +78,7 @@ int encodeTo(const QString& path, const EncodeSettings& settings, int srcRate, i
 
 // Runs `write` on a temporary name in the target's folder (a name no purge of "*.wav" or "*.tmp"
 // matches), flushes it and renames it over `target` when `write` gave 0; removes it otherwise.
+// A temporary left by a killed process is removed at the next start (platform/core/AtomicFile.h).
 int writeAtomically(const QString& target, const std::function<int(const QString& temporary)>& write);
 
 }  // namespace audio
