@@ -189,12 +189,15 @@ int AudioEditor2::openInto(const QString& path, int format, const audio::Progres
                                                 ? audio::Decoder::openVox(native, saveFormat_.VoxRate(), &rc)
                                                 : audio::Decoder::open(native, &rc);
   if (!decoder) return rc;
-  return document_->load(*decoder, progress);
+  rc = document_->load(*decoder, progress);
+  if (rc == audio::Ok) loadDamaged_ = decoder->damaged();
+  return rc;
 }
 
 int AudioEditor2::Open(const QString& path, int format) {
   if (busy_ || document_->busy() || recording()) return lastError_ = audio::Busy;
   int rc;
+  loadDamaged_ = false;
   {
     FlagScope scope(busy_);
     rc = openInto(path, format, [this](int percent) {

@@ -67,6 +67,9 @@ public:
   // Loads a file as the document; the result is also kept in LastError().
   int Open(const QString& path, int format = ByExtension);
   int LastError() const { return lastError_; }
+  // After a successful Open: true when the file was damaged or cut short and only the readable
+  // part was loaded (the caller tells the user). False after a clean load or a failed Open.
+  bool LoadDamaged() const { return loadDamaged_; }
   // An empty document of this format.
   void New(int sampleRate, int channels);
   // Nothing loaded (TotalSamples 0); the format of the empty document stays.
@@ -208,6 +211,7 @@ private:
   EditorMarkers markers_;
   std::unique_ptr<EditorTransform> transform_;
   int lastError_ = 0;
+  bool loadDamaged_ = false;
   bool busy_ = false;
   QPointer<WaveformView> view_;
   int startupOption_ = 0;

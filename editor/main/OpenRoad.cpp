@@ -203,6 +203,8 @@ void OpenRoad::showLoaded(const QString& captionPrefix, const QString& path) {
   host_.setFileName(path);
   host_.doEvents();
   host_.clearMarkers();
+  // The readable part is the document now; the user learns that the rest is missing.
+  if (host_.editorLoadDamaged()) host_.showMessage(kDamagedText);
 }
 
 }  // namespace quorvel

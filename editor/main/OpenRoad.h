@@ -18,6 +18,8 @@ inline const QString kVoxCaptionPrefix = QStringLiteral("Quorvel PRO v2014.2> ")
 inline const QString kAskSaveText = QStringLiteral("Save any changes made to the loaded file before opening new? ");
 inline const QString kAskSaveTitle = QStringLiteral("Save file...");
 inline const QString kNotSupportedText = QStringLiteral("The file format is not supported: cancelled action.");
+inline const QString kDamagedText =
+    QStringLiteral("The file is damaged: only part of it could be read. What could be read is loaded.");
 inline const QString kConvertWavTitle = QStringLiteral("Select 24-bit WAV file to convert then load into the editor...");
 inline const QString kConvertWavFilter = QStringLiteral("24-bit WAV (*.wav)|*.wav");
 QString sizeLimitText();
@@ -65,6 +67,8 @@ public:
   // else the control's LastError or the number of the error it raised.
   virtual int32_t editorOpen(const QString& path) = 0;
   virtual int32_t editorOpenVox(const QString& path, int rate) = 0;
+  // After a successful open: only part of the file could be read (AudioEditor1.LoadDamaged).
+  virtual bool editorLoadDamaged() { return false; }
   virtual void setCaption(const QString& caption) = 0;
   virtual void setFileName(const QString& path) = 0;                        // txtFile_Name
   virtual void clearMarkers() = 0;

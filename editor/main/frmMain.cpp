@@ -594,6 +594,8 @@ int32_t frmMainForm::editorOpenVox(const QString& path, int rate) {
   return r;
 }
 
+bool frmMainForm::editorLoadDamaged() { return editor().LoadDamaged(); }
+
 // A new document: the view, the status line and the seek bar show it.
 // Channel limits left by a single-channel save belong to the document they were set on: the
 // next document takes edits on every channel. A document without samples shows the empty status.

@@ -570,6 +570,7 @@ private:
   void playerCancelDecode() override;
   int32_t editorOpen(const QString& path) override;
   int32_t editorOpenVox(const QString& path, int rate) override;
+  bool editorLoadDamaged() override;
   void setCaption(const QString& caption) override { Form::setCaption(caption); }
   void setFileName(const QString& path) override { txtFile_Name.setText(path); }
   void clearMarkers() override;

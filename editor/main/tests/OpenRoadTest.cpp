@@ -60,6 +60,8 @@ public:
   void setFileName(const QString& p) override { trace << "fileName " + p; }
   void clearMarkers() override { trace << "clearMarkers"; }
   void cursorToStart() override { trace << "cursor0"; }
+  bool damagedLoad = false;
+  bool editorLoadDamaged() override { return damagedLoad; }
 
 private:
   static int32_t result(const std::map<QString, int32_t>& m, const QString& p) {
@@ -131,6 +133,17 @@ TEST_F(OpenRoadTest, PlainOpenThroughTheMenu) {
   EXPECT_EQ(state.strFilePath, p);
   EXPECT_EQ(state.strFileExt, "wav");
   EXPECT_EQ(state.recent.caption(1), p);
+}
+
+TEST_F(OpenRoadTest, ADamagedFileLoadsItsReadablePartAndSaysSo) {
+  QString p = song("cut short.mp3");
+  host.openChoice = p;
+  host.damagedLoad = true;
+  road->open(Entry::Menu);
+  QStringList expected{"stop", "openDialog", "busy", "open " + p, "normal", "doEvents"};
+  expected << loadedSteps(kCaptionPrefix, p) << "message " + kDamagedText << "cursor0";
+  EXPECT_EQ(host.trace, expected);
+  EXPECT_EQ(state.strFilePath, p);
 }
 
 TEST_F(OpenRoadTest, AsksToSaveFromThreeChanges) {
