@@ -456,7 +456,7 @@ void Form1::AddPreset() {
   const bool append = FileNonEmpty(path);
   if (!append && MsgBox(QStringLiteral("Make new Presets.txt file"), vbYesNo | vbQuestion, title) != vbYes) return;
   const QString name =
-      InputBox(append ? QStringLiteral("Enter name") : QStringLiteral("ENTER VORLAN NAME"), title, QString());
+      InputBox(append ? QStringLiteral("Enter name") : QStringLiteral("ENTER VORLAN NAME"), title, QString(), 95, 95);
   switch (checkPresetName(name)) {
     case NameProblem::Empty:
       MsgBox(QStringLiteral("No name entered or Cancelled   "), vbInformation, title);

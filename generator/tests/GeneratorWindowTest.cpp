@@ -2,11 +2,15 @@
 // Stop, saving with its questions, closing.
 #include "generator/Form1.h"
 #include "generator/frmPresets.h"
+#include "platform/ui/testing/TextFit.h"
 #include "platform/ui/testing/UiTest.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QStyleOptionButton>
 #include <gtest/gtest.h>
 
 using namespace morquel;
@@ -319,4 +323,43 @@ TEST_F(MorquelWindow, RealDeviceWithoutSoundServerStaysSilentAndCloses) {
     qunsetenv("PULSE_SERVER");
   else
     qputenv("PULSE_SERVER", old);
+}
+
+// What the user sees on the black window: unticked boxes and the unselected option show their
+// indicator, every caption fits, and no formula text is cut in the list.
+TEST_F(MorquelWindow, IndicatorsCaptionsAndFormulaTextsAreAllVisible) {
+  auto indicatorCentre = [](Control& c, bool radio) {
+    QWidget* w = c.widget();
+    QStyleOptionButton opt;
+    opt.initFrom(w);
+    const QRect r = w->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+                                               &opt, w);
+    return w->grab().toImage().pixelColor(r.center());
+  };
+  ASSERT_EQ(f().chkStagger.Value(), vbUnchecked);
+  ASSERT_EQ(f().chkRepeat.Value(), vbUnchecked);
+  ASSERT_FALSE(f().optBit[1].Value());
+  for (auto [control, radio] : {std::pair<Control*, bool>{&f().chkStagger, false}, {&f().chkRepeat, false},
+                                {&f().optBit[1], true}}) {
+    const QColor face = indicatorCentre(*control, radio);
+    EXPECT_GT(face.lightness(), 128) << control->widget()->objectName().toStdString();
+    EXPECT_EQ(control->BackColor(), uint32_t(vbBlack));
+    EXPECT_EQ(control->ForeColor(), 16776960u);  // the caption stays cyan
+  }
+
+  EXPECT_EQ(test::textFitProblems(f()), QStringList{});
+  suite::test::writeFile(presetsPath(), "\r\nName = Start\r\npFIndex = 2\r\n");
+  f().mnuPresets.Click();
+  EXPECT_EQ(test::textFitProblems(f().presetsWindow()), QStringList{});
+
+  auto* list = qobject_cast<QListWidget*>(f().List1.widget());
+  ASSERT_TRUE(list);
+  const QFontMetrics fm(list->font());
+  int widest = 0;
+  for (int i = 0; i < list->count(); ++i) {
+    const int need = fm.horizontalAdvance(list->item(i)->text());
+    widest = std::max(widest, need);
+    EXPECT_GE(list->visualItemRect(list->item(i)).width(), need) << list->item(i)->text().toStdString();
+  }
+  EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), widest);
 }

@@ -65,6 +65,9 @@ TEST_F(MorquelPresetsWindow, AddWithStartSettingsWritesTheSeventeenLines) {
   EXPECT_EQ(shown[0].icon, vbQuestion);
   EXPECT_EQ(shown[1].text, "ENTER VORLAN NAME");
   EXPECT_EQ(shown[1].title, "Add to Presets");
+  // The name box sits near the screen's top-left corner, not centred.
+  EXPECT_TRUE(shown[1].positioned);
+  EXPECT_EQ(QPoint(shown[1].x, shown[1].y), QPoint(95, 95));
   EXPECT_EQ(contents(), QByteArray(kStartPreset));
 
   // With a file there, the name is asked for at once and the preset appended.

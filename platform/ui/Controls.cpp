@@ -5,6 +5,7 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Internal.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,11 +20,33 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include <cstdlib>
+
 namespace platform::ui {
 
 namespace {
 [[noreturn]] void invalidArgument() { throw platform::VbError(5, "Invalid procedure call or argument"); }
 QString colourCss(uint32_t c) { return toQColor(c).name(QColor::HexRgb); }
+
+// A check box or option button draws its indicator from Base (the face) and Text (the mark), its
+// caption from WindowText. The indicator keeps the desktop's face and mark; on a dark back colour
+// that the face would vanish into (a dark desktop theme on a black form) it becomes white with a
+// black mark, as the standard controls look on any form.
+void keepIndicatorVisible(QWidget* w) {
+  const QPalette desktop = QApplication::palette(w);
+  QPalette p = w->palette();
+  const QColor back = p.color(QPalette::Window);
+  for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    QColor face = desktop.color(g, QPalette::Base), mark = desktop.color(g, QPalette::Text);
+    if (back.lightness() < 96 && std::abs(face.lightness() - back.lightness()) < 96) {
+      face = g == QPalette::Disabled ? QColor(192, 192, 192) : QColor(Qt::white);
+      mark = g == QPalette::Disabled ? QColor(128, 128, 128) : QColor(Qt::black);
+    }
+    p.setColor(g, QPalette::Base, face);
+    p.setColor(g, QPalette::Text, mark);
+  }
+  w->setPalette(p);
+}
 }  // namespace
 
 // ---- CommandButton ----
@@ -440,6 +463,14 @@ void CheckBox::setValue(int v) {
   }
   Click();
 }
+void CheckBox::setBackColor(uint32_t colour) {
+  Control::setBackColor(colour);
+  if (QWidget* b = widget()) keepIndicatorVisible(b);
+}
+void CheckBox::setForeColor(uint32_t colour) {
+  Control::setForeColor(colour);
+  if (QWidget* b = widget()) keepIndicatorVisible(b);
+}
 void CheckBox::copyDesignFrom(Control& other) {
   Control::copyDesignFrom(other);
   if (auto* o = dynamic_cast<CheckBox*>(&other)) setCaption(o->Caption());
@@ -473,6 +504,14 @@ void OptionButton::setValue(bool on) {
     }
   }
   if (on) Click();
+}
+void OptionButton::setBackColor(uint32_t colour) {
+  Control::setBackColor(colour);
+  if (QWidget* b = widget()) keepIndicatorVisible(b);
+}
+void OptionButton::setForeColor(uint32_t colour) {
+  Control::setForeColor(colour);
+  if (QWidget* b = widget()) keepIndicatorVisible(b);
 }
 void OptionButton::copyDesignFrom(Control& other) {
   Control::copyDesignFrom(other);
@@ -576,7 +615,8 @@ void ScrollBar::copyDesignFrom(Control& other) {
 QWidget* ListBox::createWidget(QWidget* parent) {
   auto* l = new QListWidget(parent);
   l->setSelectionMode(QAbstractItemView::SingleSelection);
-  l->setUniformItemSizes(true);
+  // Items are measured one by one, so the widest text sets the scroll range and none is cut.
+  l->setTextElideMode(Qt::ElideNone);
   return l;
 }
 void ListBox::onCreated() {

@@ -146,6 +146,9 @@ private:
 class CheckBox : public Control {
 public:
   using Control::Control;
+  // The box or circle keeps a face that shows on any back colour; the caption takes the colours.
+  void setBackColor(uint32_t colour) override;
+  void setForeColor(uint32_t colour) override;
   QString Caption();
   void setCaption(const QString& caption);
   int Value();
@@ -164,6 +167,9 @@ protected:
 class OptionButton : public Control {
 public:
   using Control::Control;
+  // The box or circle keeps a face that shows on any back colour; the caption takes the colours.
+  void setBackColor(uint32_t colour) override;
+  void setForeColor(uint32_t colour) override;
   QString Caption();
   void setCaption(const QString& caption);
   bool Value();

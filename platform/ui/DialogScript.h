@@ -43,6 +43,8 @@ public:
     QString fileName;  // common dialogs: the name passed in; InputBox: the default text
     int flags = 0;
     QStringList items; // Popup: the captions of the visible items
+    bool positioned = false;  // InputBox: placed at x, y (twips from the screen's top-left) rather than centred
+    int x = 0, y = 0;
   };
 
   static DialogScript& instance();

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 
 namespace platform::ui {
 
@@ -133,13 +134,21 @@ int MsgBox(const QString& Prompt, int Buttons, const QString& Title) {
   return cancelValue(set);
 }
 
-QString InputBox(const QString& Prompt, const QString& Title, const QString& Default, bool* cancelled) {
+namespace {
+
+QString inputBox(const QString& Prompt, const QString& Title, const QString& Default, const QPoint* at,
+                 bool* cancelled) {
   if (cancelled) *cancelled = false;
   if (dialogsScripted()) {
     DialogScript::Shown s{DialogScript::Kind::InputBox};
     s.text = Prompt;
     s.title = titleOr(Title);
     s.fileName = Default;
+    if (at) {
+      s.positioned = true;
+      s.x = at->x();
+      s.y = at->y();
+    }
     DialogScript::Answer a;
     if (!DialogScript::instance().take(s, a) || a.cancel) {
       if (cancelled) *cancelled = true;
@@ -154,11 +163,28 @@ QString InputBox(const QString& Prompt, const QString& Title, const QString& Def
   dlg.setLabelText(normaliseLineEnds(Prompt));
   dlg.setTextValue(Default);
   plainLabels(&dlg);
+  if (at) {
+    QScreen* screen = dlg.parentWidget() ? dlg.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    dlg.move(origin + QPoint(twipsToPixels(at->x()), twipsToPixels(at->y())));
+  }
   if (dlg.exec() != QDialog::Accepted) {
     if (cancelled) *cancelled = true;
     return {};
   }
   return dlg.textValue();
+}
+
+}  // namespace
+
+QString InputBox(const QString& Prompt, const QString& Title, const QString& Default, bool* cancelled) {
+  return inputBox(Prompt, Title, Default, nullptr, cancelled);
+}
+
+QString InputBox(const QString& Prompt, const QString& Title, const QString& Default, int XPos, int YPos,
+                 bool* cancelled) {
+  const QPoint at(XPos, YPos);
+  return inputBox(Prompt, Title, Default, &at, cancelled);
 }
 
 // ---- Filters ----

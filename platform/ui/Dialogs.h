@@ -26,8 +26,12 @@ constexpr int kIconMask = 0x70;
 // the only or last button).
 int MsgBox(const QString& Prompt, int Buttons = vbOKOnly, const QString& Title = {});
 
-// Returns the text typed, "" on Cancel (*cancelled tells the two apart when given).
+// Returns the text typed, "" on Cancel (*cancelled tells the two apart when given). The box is
+// centred on the screen, or with XPos and YPos its top-left corner lies that many twips from the
+// screen's left and top edges.
 QString InputBox(const QString& Prompt, const QString& Title = {}, const QString& Default = {},
+                 bool* cancelled = nullptr);
+QString InputBox(const QString& Prompt, const QString& Title, const QString& Default, int XPos, int YPos,
                  bool* cancelled = nullptr);
 
 // ---- Filter strings: "Wave files|*.wav|Audio| *.mp3 ; *.ogg |All|*.*" ----
