@@ -45,13 +45,6 @@ QString captionToPlain(const QString& caption) {
   return out;
 }
 
-QString normaliseLineEnds(const QString& text) {
-  QString t = text;
-  t.replace("\r\n", "\n");
-  t.replace('\r', '\n');
-  return t;
-}
-
 void raiseArrayError(int number, const QString& name, int index) {
   switch (number) {
     case 340: throw platform::VbError(340, QString("Control array element '%1' doesn't exist").arg(index));

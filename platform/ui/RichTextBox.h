@@ -2,6 +2,7 @@
 // Rich-text box: shows text; LoadFile reads plain text or RTF (through our own reader, which turns
 // RTF into its text and never fails on bad input); SaveFile writes text.
 #include "platform/ui/Control.h"
+#include "platform/ui/RtfText.h"
 
 namespace platform::ui {
 
@@ -31,10 +32,5 @@ protected:
   QWidget* createWidget(QWidget* parent) override;
   void onCreated() override;
 };
-
-// RTF to plain text: groups, control words, escapes (\'hh in the 8-bit code page, \uN), \par and
-// \line as line breaks, \tab; destinations (font tables, pictures, \*) skipped; binary data and
-// unknown words ignored. Bad input never throws; plain text (no "{\rtf") comes back decoded.
-QString rtfToPlainText(const QByteArray& data);
 
 }  // namespace platform::ui
