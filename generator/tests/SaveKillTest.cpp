@@ -46,10 +46,14 @@ TEST_F(GeneratorSaveKill, TargetIsAlwaysTheWholeOldOrNewFile) {
     SCOPED_TRACE(std::string(k.point) + (k.pause ? "" : " (kill while writing)"));
     writeFile(target, old);
     const bool killed = killJobAt("generator-save", {target}, k.point, k.pause);
-    if (k.pause) EXPECT_TRUE(killed);
+    if (k.pause) {
+      EXPECT_TRUE(killed);
+    }
     const QByteArray now = fileBytes(target);
     EXPECT_TRUE(now == old || now == image) << now.size();
-    if (k.oldStays) EXPECT_EQ(now, old);
+    if (k.oldStays) {
+      EXPECT_EQ(now, old);
+    }
     // The next start clears what the killed save left.
     platform::removeStaleTemporaries();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({".tone.wav.part-abc", "tone.wav"}));

@@ -48,10 +48,14 @@ TEST_F(EditorSaveKill, TargetIsAlwaysTheWholeOldOrNewFile) {
     SCOPED_TRACE(std::string(k.point) + (k.pause ? "" : " (kill while writing)"));
     writeFile(target, old);
     const bool killed = killJobAt("editor-save", {source, target}, k.point, k.pause);
-    if (k.pause) EXPECT_TRUE(killed);
+    if (k.pause) {
+      EXPECT_TRUE(killed);
+    }
     const QByteArray now = fileBytes(target);
     EXPECT_TRUE(now == old || now == fresh) << now.size();
-    if (k.oldStays) EXPECT_EQ(now, old);
+    if (k.oldStays) {
+      EXPECT_EQ(now, old);
+    }
     platform::removeStaleTemporaries();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"take.wav"});
   }
