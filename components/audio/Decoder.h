@@ -8,7 +8,12 @@
 
 namespace audio {
 
-// Results shared by the audio components; negative, 0 = success.
+// Results shared by the audio components; negative, 0 = success. The capture and recorder
+// objects report these too: NoServer (no sound server answers), NoDevice (no such device or
+// port), DeviceLost (the device went away during a capture), DiskFull (the disk refused a write;
+// what was written before stays valid), TooLarge (a WAV would pass its 4 GiB size limit),
+// BadArgument (a format or setting the object cannot take), Busy (already running),
+// WriteFailed (the file cannot be created or written).
 enum Error : int {
   Ok = 0,
   FileMissing = -2,
@@ -20,6 +25,10 @@ enum Error : int {
   Cancelled = -8,
   TooLarge = -9,
   Unsupported = -13,
+  NoServer = -20,
+  NoDevice = -21,
+  DeviceLost = -22,
+  DiskFull = -23,
 };
 
 // Sample formats of headerless files, in the order the raw-format lists show them.

@@ -33,31 +33,33 @@ constexpr int64_t kChunkFrames = 32768;
 
 // ---- sinks: one per way of writing a file ----
 
-class Sink {
-public:
-  virtual ~Sink() = default;
-  virtual int write(const float* interleaved, int64_t frames) = 0;
-  virtual int finish() = 0;
-};
+using Sink = StreamEncoder;
 
 class WavSink final : public Sink {
 public:
   WavSink(int channels, int bits) : channels_(channels), bits_(bits) {}
-  int open(const QString& path, int rate) { return out_.open(path, rate, channels_, bits_) ? Ok : WriteFailed; }
+  int open(const QString& path, int rate, bool live) {
+    return out_.open(path, rate, channels_, bits_, live) ? Ok : failure();
+  }
   int write(const float* in, int64_t frames) override {
     const int64_t n = frames * channels_;
     if (bits_ == 8) {
       bytes_.resize(size_t(n));
       for (int64_t i = 0; i < n; ++i) bytes_[i] = uint8_t(std::clamp(std::lrint(in[i] * 128.0f) + 128, 0L, 255L));
-      return out_.write(bytes_.data(), bytes_.size()) ? Ok : WriteFailed;
+      return out_.write(bytes_.data(), bytes_.size()) ? Ok : failure();
     }
     pcm_.resize(size_t(n));
     toPcm16(in, pcm_.data(), n);
-    return out_.write(pcm_.data(), pcm_.size() * sizeof(int16_t)) ? Ok : WriteFailed;
+    return out_.write(pcm_.data(), pcm_.size() * sizeof(int16_t)) ? Ok : failure();
   }
-  int finish() override { return out_.close() ? Ok : WriteFailed; }
+  int finish() override {
+    const int before = out_.error();
+    return out_.close() ? Ok : before != Ok ? before : failure();
+  }
+  WavWriter& writer() { return out_; }
 
 private:
+  int failure() const { return out_.error() != Ok ? out_.error() : WriteFailed; }
   WavWriter out_;
   int channels_, bits_;
   std::vector<uint8_t> bytes_;
@@ -165,10 +167,74 @@ CodecChoice codecFor(FileKind kind) {
   }
 }
 
+// The file under a streaming encoder: appends that the disk refuses are cut back to the end of
+// the last whole write. With one flush per packet (and a buffer larger than any packet or
+// page) every write is a whole frame or page.
+class FdOutput {
+public:
+  static constexpr int kBufferBytes = 256 * 1024;
+  ~FdOutput() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int open(const QString& path) {
+    fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return fd_ >= 0 ? Ok : WriteFailed;
+  }
+  AVIOContext* context() {
+    auto* buf = static_cast<unsigned char*>(av_malloc(kBufferBytes));
+    return buf ? avio_alloc_context(buf, kBufferBytes, 1, this, nullptr, &FdOutput::writePacket, &FdOutput::seek)
+               : nullptr;
+  }
+  int error() const { return error_; }
+  bool close() {
+    const bool ok = fd_ >= 0 && ::close(fd_) == 0;
+    fd_ = -1;
+    return ok;
+  }
+
+private:
+  static int writePacket(void* opaque, uint8_t* buf, int size) { return static_cast<FdOutput*>(opaque)->put(buf, size); }
+  static int64_t seek(void* opaque, int64_t offset, int whence) {
+    auto* self = static_cast<FdOutput*>(opaque);
+    if (whence & AVSEEK_SIZE) return self->end_;
+    const off_t at = ::lseek(self->fd_, offset, whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(errno) : int64_t(at);
+  }
+  int put(const uint8_t* buf, int size) {
+    if (error_ != Ok) return AVERROR(EIO);
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    size_t left = size_t(size);
+    for (const uint8_t* p = buf; left > 0;) {
+      ssize_t n = ::write(fd_, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return refuse(at, n == 0 ? ENOSPC : errno);
+      p += n;
+      left -= size_t(n);
+    }
+    end_ = std::max<int64_t>(end_, int64_t(at) + size);
+    return size;
+  }
+  int refuse(off_t at, int err) {
+    error_ = err == ENOSPC || err == EFBIG || err == EDQUOT ? DiskFull : WriteFailed;
+    if (at >= end_ && ::ftruncate(fd_, at) == 0) ::lseek(fd_, at, SEEK_SET);
+    return AVERROR(err);
+  }
+  int fd_ = -1;
+  int64_t end_ = 0;
+  int error_ = Ok;
+};
+
 class FfmpegSink final : public Sink {
 public:
   ~FfmpegSink() override {
-    if (format_ && format_->pb) avio_closep(&format_->pb);
+    if (out_) {
+      if (format_) {
+        if (format_->pb) av_freep(&format_->pb->buffer);
+        avio_context_free(&format_->pb);
+      }
+    } else if (format_ && format_->pb) {
+      avio_closep(&format_->pb);
+    }
     avformat_free_context(format_);
     avcodec_free_context(&codec_);
     swr_free(&swr_);
@@ -177,7 +243,8 @@ public:
     av_packet_free(&packet_);
   }
 
-  int open(const QString& path, const EncodeSettings& s) {
+  // `streaming`: written for a recording (see StreamEncoder).
+  int open(const QString& path, const EncodeSettings& s, bool streaming) {
     CodecChoice choice = codecFor(s.kind);
     const AVCodec* enc = avcodec_find_encoder_by_name(choice.encoder);
     if (!enc) return Unsupported;
@@ -187,34 +254,52 @@ public:
     if (!st || avcodec_parameters_from_context(st->codecpar, codec_) < 0) return BadArgument;
     st->time_base = AVRational{1, s.sampleRate};
     stream_ = st;
-    QByteArray url = "file:" + QFile::encodeName(path);
-    if (avio_open(&format_->pb, url.constData(), AVIO_FLAG_WRITE) < 0) return WriteFailed;
+    AVDictionary* options = nullptr;
+    if (streaming) {
+      out_ = std::make_unique<FdOutput>();
+      if (int e = out_->open(path)) return e;
+      if (!(format_->pb = out_->context())) return WriteFailed;
+      format_->flags |= AVFMT_FLAG_FLUSH_PACKETS;
+      // An info frame or tag at the front would be rewritten at the end: a crash would leave it wrong.
+      av_dict_set(&options, "write_xing", "0", 0);
+      av_dict_set(&options, "id3v2_version", "0", 0);
+    } else {
+      QByteArray url = "file:" + QFile::encodeName(path);
+      if (avio_open(&format_->pb, url.constData(), AVIO_FLAG_WRITE) < 0) return WriteFailed;
+      if (s.kind == FileKind::Mp3) av_dict_set(&options, "id3v2_version", "3", 0);
+    }
     for (const auto& [key, value] : s.tags)
       if (!value.isEmpty()) av_dict_set(&format_->metadata, key.toUtf8().constData(), value.toUtf8().constData(), 0);
-    AVDictionary* options = nullptr;
-    if (s.kind == FileKind::Mp3) av_dict_set(&options, "id3v2_version", "3", 0);
-    const int header = avformat_write_header(format_, &options);
+    const int rc = avformat_write_header(format_, &options);
     av_dict_free(&options);
-    if (header < 0) return WriteFailed;
+    if (rc < 0) return failure();
     return openConverter(s.channels);
   }
 
   int write(const float* in, int64_t frames) override {
+    if (failed_ != Ok) return failed_;
     if (frames <= 0) return Ok;
     if (av_audio_fifo_realloc(fifo_, av_audio_fifo_size(fifo_) + int(frames)) < 0) return WriteFailed;
     if (int e = convertInto(in, frames)) return e;
     while (av_audio_fifo_size(fifo_) >= frameSize_)
-      if (int e = encodeFromFifo(frameSize_)) return e;
+      if (int e = encodeFromFifo(frameSize_)) return failed_ = failure();
     return Ok;
   }
 
   int finish() override {
-    int left = av_audio_fifo_size(fifo_);
-    if (left > 0)
-      if (int e = encodeFromFifo(left)) return e;
-    if (int e = sendFrame(nullptr)) return e;
-    if (av_write_trailer(format_) < 0) return WriteFailed;
-    return avio_closep(&format_->pb) < 0 ? WriteFailed : Ok;
+    int rc = failed_;
+    if (rc == Ok) {
+      int left = av_audio_fifo_size(fifo_);
+      if (left > 0) rc = encodeFromFifo(left);
+      if (rc == Ok) rc = sendFrame(nullptr);
+      if (rc == Ok && av_write_trailer(format_) < 0) rc = WriteFailed;
+      if (rc != Ok) rc = failure();
+    }
+    if (out_) {
+      avio_flush(format_->pb);
+      return out_->close() ? rc : rc != Ok ? rc : WriteFailed;
+    }
+    return avio_closep(&format_->pb) < 0 ? WriteFailed : rc;
   }
 
 private:
@@ -298,6 +383,10 @@ private:
     }
   }
 
+  int failure() const { return out_ && out_->error() != Ok ? out_->error() : WriteFailed; }
+
+  std::unique_ptr<FdOutput> out_;
+  int failed_ = Ok;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   AVStream* stream_ = nullptr;
@@ -331,7 +420,9 @@ int nearestOf(const std::vector<int>& list, int v) {
 
 bool carries(const std::vector<int>& list, int kbps) { return std::find(list.begin(), list.end(), kbps) != list.end(); }
 
-int resolveSettings(EncodeSettings& s, int srcRate, int srcChannels) {
+}  // namespace
+
+int resolveEncodeSettings(EncodeSettings& s, int srcRate, int srcChannels) {
   if (s.sampleRate <= 0) s.sampleRate = srcRate;
   if (s.channels <= 0) s.channels = srcChannels;
   if (s.sampleRate <= 0 || s.sampleRate > 384000 || s.channels <= 0 || s.channels > 8) return BadArgument;
@@ -372,7 +463,9 @@ int resolveSettings(EncodeSettings& s, int srcRate, int srcChannels) {
   }
 }
 
-std::unique_ptr<Sink> openSink(const QString& path, const EncodeSettings& s, int* error) {
+namespace {
+
+std::unique_ptr<Sink> openSink(const QString& path, const EncodeSettings& s, int* error, bool streaming = false) {
   if ((s.kind == FileKind::Wav && (s.bits > 16 || s.floatSamples)) || s.kind == FileKind::Aiff ||
       s.kind == FileKind::Au) {
     auto sink = std::make_unique<SndfileSink>();
@@ -381,7 +474,7 @@ std::unique_ptr<Sink> openSink(const QString& path, const EncodeSettings& s, int
   }
   if (s.kind == FileKind::Wav) {
     auto sink = std::make_unique<WavSink>(s.channels, s.bits);
-    *error = sink->open(path, s.sampleRate);
+    *error = sink->open(path, s.sampleRate, streaming);
     return sink;
   }
   if (s.kind == FileKind::Vox) {
@@ -390,7 +483,7 @@ std::unique_ptr<Sink> openSink(const QString& path, const EncodeSettings& s, int
     return sink;
   }
   auto sink = std::make_unique<FfmpegSink>();
-  *error = sink->open(path, s);
+  *error = sink->open(path, s, streaming);
   return sink;
 }
 
@@ -478,7 +571,7 @@ int writeAtomically(const QString& target, const std::function<int(const QString
 int encodeTo(const QString& path, const EncodeSettings& settings, int srcRate, int srcChannels, int64_t frames,
              const SourceFn& source, const ProgressFn& progress) {
   EncodeSettings s = settings;
-  if (int e = resolveSettings(s, srcRate, srcChannels)) return e;
+  if (int e = resolveEncodeSettings(s, srcRate, srcChannels)) return e;
   FormatConverter conv(srcRate, srcChannels, s.sampleRate, s.channels);
   if (!conv.ok()) return BadArgument;
   int e = Ok;
@@ -491,7 +584,7 @@ int encodeTo(const QString& path, const EncodeSettings& settings, int srcRate, i
 int encodeFile(const QString& target, const EncodeSettings& settings, int srcRate, int srcChannels, int64_t frames,
                const SourceFn& source, const ProgressFn& progress) {
   EncodeSettings s = settings;
-  if (int e = resolveSettings(s, srcRate, srcChannels)) return e;
+  if (int e = resolveEncodeSettings(s, srcRate, srcChannels)) return e;
   int rc = writeAtomically(target, [&](const QString& temp) {
     return encodeTo(temp, settings, srcRate, srcChannels, frames, source, progress);
   });
@@ -499,5 +592,14 @@ int encodeFile(const QString& target, const EncodeSettings& settings, int srcRat
   if (progress) progress(100);
   return Ok;
 }
+
+std::unique_ptr<StreamEncoder> StreamEncoder::create(const QString& path, const EncodeSettings& settings, int* error) {
+  int e = Ok;
+  std::unique_ptr<StreamEncoder> out = openSink(path, settings, &e, true);
+  if (error) *error = e;
+  if (e != Ok) return nullptr;
+  return out;
+}
+
 
 }  // namespace audio

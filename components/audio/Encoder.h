@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -64,6 +65,27 @@ MpegChoice legalMpeg(FileKind kind, int rate, int kbps, MpegPolicy policy);
 std::vector<int> mpegBitRates(FileKind kind, int rate);
 int legalMpegRate(FileKind kind, int rate);
 int legalMpegBitRate(FileKind kind, int rate, int kbps);
+
+// Settles the rate, channels and bit rate of `s` on what its encoder takes (0 = the source's;
+// MPEG: the nearest legal rate and bit rate; WMA: at most 48000 Hz, 2 channels, 24 kbit/s or
+// more). BadArgument for settings no encoder takes.
+int resolveEncodeSettings(EncodeSettings& s, int srcRate, int srcChannels);
+
+// Writes a sound file as it comes, for recordings: what write() is given is in the file when it
+// returns, in whole frames or pages (WAV: the sizes are rewritten after every write; MP3: no
+// leading info frame or tag that a crash would leave wrong). When the disk refuses a write the
+// file is cut back to the last whole frame or page, write() gives DiskFull (TooLarge for a WAV
+// past 4 GiB) and every later write fails at once; finish() still closes a valid file.
+class StreamEncoder {
+public:
+  // `settings` as resolveEncodeSettings leaves them. nullptr with the reason in *error.
+  static std::unique_ptr<StreamEncoder> create(const QString& path, const EncodeSettings& settings, int* error);
+  virtual ~StreamEncoder() = default;
+  // Interleaved float frames at the settings' rate and channels; 0 or a negative Error.
+  virtual int write(const float* interleaved, int64_t frames) = 0;
+  // Flushes the encoder and closes the file; 0 or the first error met.
+  virtual int finish() = 0;
+};
 
 // Writes `frames` frames that `source` gives (interleaved float at srcRate/srcChannels) to
 // `target`, converting rate and channels to the settings. 0 or a negative Error:

@@ -1,5 +1,7 @@
 #include "components/audio/WavWriter.h"
 
+#include "components/audio/Decoder.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -12,7 +14,7 @@
 namespace audio {
 namespace {
 
-constexpr uint64_t kRiffLimit = 0xFFFFFFFFull - 36;
+constexpr off_t kHeaderBytes = 44;
 
 void put16(unsigned char* p, uint16_t v) {
   p[0] = uint8_t(v);
@@ -23,23 +25,31 @@ void put32(unsigned char* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
 
-bool writeAll(int fd, const void* data, size_t bytes) {
+// Writes all or fails; *written tells how much went in before a failure.
+bool writeAll(int fd, const void* data, size_t bytes, size_t* written = nullptr) {
   const char* p = static_cast<const char*>(data);
-  while (bytes > 0) {
-    ssize_t n = ::write(fd, p, bytes);
+  size_t done = 0;
+  while (done < bytes) {
+    ssize_t n = ::write(fd, p + done, bytes - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    bytes -= size_t(n);
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      if (written) *written = done;
+      return false;
+    }
+    done += size_t(n);
   }
+  if (written) *written = done;
   return true;
 }
+
+int errorOfErrno() { return errno == ENOSPC || errno == EFBIG || errno == EDQUOT ? DiskFull : WriteFailed; }
 
 }  // namespace
 
 QByteArray wavHeader(int sampleRate, int channels, int bits, uint64_t dataBytes, bool floatSamples) {
   // A RIFF size field holds 4 GiB at most; longer data keeps the largest value a reader accepts.
-  uint32_t data = uint32_t(std::min(dataBytes, kRiffLimit));
+  uint32_t data = uint32_t(std::min(dataBytes, WavWriter::formatLimit()));
   unsigned char h[44];
   std::memcpy(h, "RIFF", 4);
   put32(h + 4, 36 + data + (data & 1));
@@ -60,13 +70,21 @@ WavWriter::~WavWriter() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool WavWriter::open(const QString& path, int sampleRate, int channels, int bits) {
+bool WavWriter::open(const QString& path, int sampleRate, int channels, int bits, bool live) {
   rate_ = sampleRate;
   channels_ = channels;
   bits_ = bits;
+  live_ = live;
+  dataBytes_ = 0;
+  error_ = Ok;
   fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) return error_ = errorOfErrno(), false;
   // The header goes in with pwrite; the data follows it.
-  return fd_ >= 0 && writeHeader(0) && ::lseek(fd_, 44, SEEK_SET) == 44;
+  if (writeHeader(0) && ::lseek(fd_, kHeaderBytes, SEEK_SET) == kHeaderBytes) return true;
+  error_ = errorOfErrno();
+  ::close(fd_);
+  fd_ = -1;
+  return false;
 }
 
 bool WavWriter::writeHeader(uint64_t dataBytes) {
@@ -74,20 +92,50 @@ bool WavWriter::writeHeader(uint64_t dataBytes) {
   return ::pwrite(fd_, h.constData(), size_t(h.size()), 0) == ssize_t(h.size());
 }
 
-bool WavWriter::write(const void* data, size_t bytes) {
-  if (fd_ < 0 || failed_) return false;
-  if (!writeAll(fd_, data, bytes)) return !(failed_ = true);
+// Cuts the file back to the whole frames written and makes the sizes true; the header is
+// rewritten in place, so this works on a full disk too.
+bool WavWriter::refuse(int error) {
+  error_ = error;
+  if (::ftruncate(fd_, kHeaderBytes + off_t(dataBytes_)) == 0) {
+    ::lseek(fd_, kHeaderBytes + off_t(dataBytes_), SEEK_SET);
+    writeHeader(dataBytes_);
+  }
+  return false;
+}
+
+bool WavWriter::append(const void* data, size_t bytes) {
+  size_t written = 0;
+  if (!writeAll(fd_, data, bytes, &written)) {
+    const int error = errorOfErrno();
+    const size_t frameBytes = size_t(std::max(1, channels_ * bits_ / 8));
+    dataBytes_ += written / frameBytes * frameBytes;  // the whole frames of a short write stay
+    return refuse(error);
+  }
   dataBytes_ += bytes;
+  if (live_ && !writeHeader(dataBytes_)) return refuse(errorOfErrno());
   return true;
 }
 
+bool WavWriter::write(const void* data, size_t bytes) {
+  if (fd_ < 0 || error_ != Ok) return false;
+  const size_t frameBytes = size_t(std::max(1, channels_ * bits_ / 8));
+  const uint64_t room = (limit_ - std::min(limit_, dataBytes_)) / frameBytes * frameBytes;
+  if (bytes > room) {
+    if (room > 0 && !append(data, size_t(room))) return false;
+    return refuse(TooLarge);
+  }
+  return append(data, bytes);
+}
+
 bool WavWriter::copyFrom(int fd, int64_t offset, size_t bytes) {
-  if (fd_ < 0 || failed_) return false;
+  if (fd_ < 0 || error_ != Ok) return false;
+  if (dataBytes_ + bytes > limit_) return refuse(TooLarge);
   const size_t total = bytes;
   loff_t in = offset;
   while (bytes > 0) {
     ssize_t n = ::copy_file_range(fd, &in, fd_, nullptr, bytes, 0);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)) return refuse(DiskFull);
     if (n <= 0) break;  // not supported here, or the source ended: copy by hand
     bytes -= size_t(n);
   }
@@ -96,20 +144,22 @@ bool WavWriter::copyFrom(int fd, int64_t offset, size_t bytes) {
     buf.resize(std::min<size_t>(bytes, 1 << 20));
     ssize_t n = ::pread(fd, buf.data(), buf.size(), in);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return !(failed_ = true);
-    if (!writeAll(fd_, buf.data(), size_t(n))) return !(failed_ = true);
+    if (n <= 0) return refuse(WriteFailed);
+    if (!writeAll(fd_, buf.data(), size_t(n))) return refuse(errorOfErrno());
     in += n;
     bytes -= size_t(n);
   }
   dataBytes_ += total;
-  return true;
+  return !live_ || writeHeader(dataBytes_) || refuse(errorOfErrno());
 }
 
 bool WavWriter::close(bool durable) {
   if (fd_ < 0) return false;
-  bool ok = !failed_;
-  if (ok && (dataBytes_ & 1)) ok = writeAll(fd_, "", 1);  // chunks are padded to even sizes
-  ok = ok && writeHeader(dataBytes_) && (!durable || ::fsync(fd_) == 0);
+  bool ok = error_ == Ok;
+  // Chunks are padded to even sizes; a full disk may refuse the pad byte, the sizes stay true.
+  if (dataBytes_ & 1) ok = writeAll(fd_, "", 1) && ok;
+  ok = writeHeader(dataBytes_) && ok;
+  ok = (!durable || ::fsync(fd_) == 0) && ok;
   ok = (::close(fd_) == 0) && ok;
   fd_ = -1;
   return ok;

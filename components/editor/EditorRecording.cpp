@@ -15,7 +15,7 @@ constexpr int kChunkFrames = 4096;
 EditorRecording::EditorRecording(const audio::AudioFormat& format, const QString& workFolder,
                                  const EditorRecorder& settings)
     : format_(format),
-      ring_(size_t(format.sampleRate) * size_t(format.channels) * kRingSeconds),
+      capture_(format, int64_t(format.sampleRate) * kRingSeconds),
       take_(QDir(workFolder.isEmpty() ? QDir::tempPath() : workFolder).filePath("rec_XXXXXX.tmp")),
       chunk_(size_t(kChunkFrames) * size_t(format.channels)) {
   if (settings.AGCEnabled())
@@ -23,32 +23,18 @@ EditorRecording::EditorRecording(const audio::AudioFormat& format, const QString
                   settings.AGCAttackTime());
 }
 
-EditorRecording::~EditorRecording() {
-  if (device_) device_->stop();
-}
+EditorRecording::~EditorRecording() = default;
 
 int EditorRecording::start(const QString& source, const InputFactory& open) {
   if (!take_.open()) return audio::WriteFailed;
-  int error = audio::Ok;
-  device_ = open(source, format_, &error);
-  if (!device_) return error < 0 ? error : int(audio::Unsupported);
   sinceArrival_.start();
-  if (!device_->start(this)) {
-    device_.reset();
-    return audio::Unsupported;
-  }
-  return audio::Ok;
-}
-
-void EditorRecording::captured(const float* interleaved, int frames) noexcept {
-  ring_.write(interleaved, size_t(frames) * size_t(format_.channels));
-  arrived_.fetch_add(frames, std::memory_order_relaxed);
+  return capture_.start(source, open);
 }
 
 bool EditorRecording::flush() {
   const size_t ch = size_t(format_.channels);
   for (;;) {
-    const size_t got = ring_.read(chunk_.data(), chunk_.size()) / ch;
+    const size_t got = size_t(capture_.read(chunk_.data(), int64_t(chunk_.size() / ch)));
     if (got == 0) return !writeFailed_;
     if (writeFailed_) continue;  // drop: the take cannot grow any more
     if (gain_) gain_->process(chunk_.data(), int64_t(got));
@@ -63,18 +49,18 @@ bool EditorRecording::flush() {
 
 bool EditorRecording::drain() {
   if (!flush()) return false;
-  const int64_t arrived = arrived_.load(std::memory_order_relaxed);
+  const int64_t arrived = capture_.arrived();
   if (arrived != arrivedSeen_) {
     arrivedSeen_ = arrived;
     sinceArrival_.restart();
   }
+  if (capture_.lost()) return false;
   // A source may take a while to deliver its first sound; after that it delivers steadily.
   return sinceArrival_.elapsed() < (arrived == 0 ? kFirstSoundMs : kStallMs);
 }
 
 void EditorRecording::stop() {
-  if (device_) device_->stop();  // returns after the last captured() call
-  device_.reset();
+  capture_.stop();
   flush();
   take_.flush();
 }

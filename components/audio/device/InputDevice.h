@@ -23,11 +23,16 @@ public:
   // Returns after the last captured() call.
   virtual void stop() = 0;
   virtual int64_t framesCaptured() const = 0;
+  // True once the device has gone away during the capture (unplugged, its sink unloaded): it
+  // delivers nothing more.
+  virtual bool lost() const { return false; }
 };
 
 // Opens the capture source `source` (a name from listInputDevices(); empty = the server's
 // default source; "<sink>.monitor" records what that sink plays). nullptr with an Error in
-// *error when there is no server or no such source.
+// *error: NoServer when no server answers, BadArgument for a format no device takes. A source
+// that is not there shows at start() (false). The capture stays on its source: when the source
+// goes away the device reports lost() instead of moving to another.
 std::unique_ptr<InputDevice> openInput(const QString& source, const AudioFormat& format, int* error = nullptr);
 
 }  // namespace audio

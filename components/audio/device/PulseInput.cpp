@@ -20,11 +20,13 @@ public:
   const AudioFormat& format() const override { return format_; }
   const QString& sourceName() const override { return source_; }
   int64_t framesCaptured() const override { return captured_.load(std::memory_order_relaxed); }
+  bool lost() const override { return lost_.load(std::memory_order_relaxed); }
 
   bool start(CaptureTarget* target) override {
     stop();
     target_ = target;
     captured_ = 0;
+    lost_ = false;
     pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, uint32_t(format_.sampleRate), uint8_t(format_.channels)};
     if (!pa_sample_spec_valid(&sampleFormat)) return false;
     PulseConnection::Lock lock(*conn_);
@@ -38,11 +40,11 @@ public:
     attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
     const QByteArray name = source_.toUtf8();
     if (pa_stream_connect_record(stream_, name.isEmpty() ? nullptr : name.constData(), &attr,
-                                 PA_STREAM_ADJUST_LATENCY) < 0)
+                                 pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE)) < 0)
       return closeLocked(), false;
     for (;;) {
       const pa_stream_state_t st = pa_stream_get_state(stream_);
-      if (st == PA_STREAM_READY) return true;
+      if (st == PA_STREAM_READY) return ready_ = true;
       if (!PA_STREAM_IS_GOOD(st)) return closeLocked(), false;
       pa_threaded_mainloop_wait(conn_->loop());
     }
@@ -61,9 +63,12 @@ private:
     pa_stream_disconnect(stream_);
     pa_stream_unref(stream_);
     stream_ = nullptr;
+    ready_ = false;
   }
-  static void onState(pa_stream*, void* self) {
-    pa_threaded_mainloop_signal(static_cast<PulseInput*>(self)->conn_->loop(), 0);
+  static void onState(pa_stream* s, void* self) {
+    auto* in = static_cast<PulseInput*>(self);
+    if (in->ready_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(s))) in->lost_ = true;
+    pa_threaded_mainloop_signal(in->conn_->loop(), 0);
   }
   static void onRead(pa_stream* s, size_t, void* self) {
     auto* in = static_cast<PulseInput*>(self);
@@ -86,6 +91,8 @@ private:
   pa_stream* stream_ = nullptr;
   CaptureTarget* target_ = nullptr;
   std::atomic<int64_t> captured_{0};
+  bool ready_ = false;  // under the loop's lock
+  std::atomic<bool> lost_{false};
 };
 
 }  // namespace
@@ -98,7 +105,7 @@ std::unique_ptr<InputDevice> openInput(const QString& source, const AudioFormat&
   }
   auto conn = PulseConnection::connect("audio-suite capture");
   if (!conn) {
-    if (error) *error = Unsupported;
+    if (error) *error = NoServer;
     return nullptr;
   }
   return std::make_unique<PulseInput>(std::move(conn), format, source);

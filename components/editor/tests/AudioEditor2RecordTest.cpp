@@ -4,7 +4,7 @@
 #include "components/audio/device/Devices.h"
 #include "components/audio/device/tests/PrivateSink.h"
 #include "components/audio/device/WavImagePlayer.h"
-#include "components/editor/AutoGain.h"
+#include "components/audio/capture/AutoGain.h"
 #include "components/editor/tests/FakeInput.h"
 #include "testsupport/Signals.h"
 #include "testsupport/TestEnvironment.h"
@@ -178,7 +178,7 @@ TEST_F(RecordTest, DestroyingTheEditorWhileRecordingStopsTheInput) {
 // Peak dBFS of the last half second of a tone after the gain control.
 double agcOutputDb(double inputDb, double low, double high, double attackMs) {
   Sound s = sine(1000, 2.0, 44100, 2, std::pow(10.0, inputDb / 20.0));
-  AutoGain agc(44100, 2, low, high, attackMs);
+  audio::AutoGain agc(44100, 2, low, high, attackMs);
   // In capture-sized pieces, as the recording hands them over.
   for (size_t i = 0; i < s.samples.size(); i += 2 * 441 * 3)
     agc.process(s.samples.data() + i, int64_t(std::min<size_t>(2 * 441 * 3, s.samples.size() - i) / 2));
@@ -203,11 +203,11 @@ TEST(AutoGainTest, KeepsThePeakBetweenTheLowAndHighLevels) {
 }
 
 TEST(AutoGainTest, TheGainMovesNoFasterThanTwentyDbPerAttackTime) {
-  AutoGain agc(44100, 1, -40, -10, 10);
+  audio::AutoGain agc(44100, 1, -40, -10, 10);
   Sound s = sine(1000, 0.01, 44100, 1, 0.001);  // -60 dB, one 10 ms piece: wants +20 dB
   agc.process(s.samples.data(), s.frames());
   EXPECT_NEAR(agc.gainDb(), 20, 0.01);
-  AutoGain slow(44100, 1, -40, -10, 100);
+  audio::AutoGain slow(44100, 1, -40, -10, 100);
   Sound t = sine(1000, 0.01, 44100, 1, 0.001);
   slow.process(t.samples.data(), t.frames());
   EXPECT_NEAR(slow.gainDb(), 2, 0.01);

@@ -234,23 +234,22 @@ TEST_F(StartupTest, InputDevicesComeFromTheSoundServersCaptureSources) {
     EXPECT_FALSE(w.startupTrace.contains("22 input devices"));
     return;
   }
+  // The server's default source is the record object's current device, and the selected entry.
+  const int current = w.AudioRecord_->Device();
+  EXPECT_EQ(w.cmbDevInput.ListIndex(), current);
   // Tests running beside this one add and remove sinks of their own on the shared server, so
   // the window is held to what its record object listed, and to the sources that stayed.
   const std::vector<audio::DeviceInfo> after = audio::listInputDevices();
   std::set<QString> listed;
   for (int i = 0; i < w.AudioRecord_->DeviceCount(); ++i) {
     w.AudioRecord_->setDevice(i);
-    listed.insert(w.AudioRecord_->SourceName());
+    listed.insert(w.AudioRecord_->DeviceServerName());
   }
   for (const audio::DeviceInfo& d : before)
     if (std::any_of(after.begin(), after.end(), [&](const audio::DeviceInfo& a) { return a.name == d.name; }))
       EXPECT_TRUE(listed.count(d.name)) << d.name.toStdString();
-  w.AudioRecord_->setDevice(0);
   ASSERT_EQ(w.cmbDevInput.ListCount(), w.AudioRecord_->DeviceCount());
   for (int i = 0; i < w.cmbDevInput.ListCount(); ++i) EXPECT_EQ(w.cmbDevInput.ItemData(i), i);
-  // The record object's current device (0) is the selected entry.
-  EXPECT_EQ(w.cmbDevInput.ListIndex(), 0);
-  EXPECT_EQ(w.AudioRecord_->Device(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // (room noise, silence) holds the gain, so pauses are not pumped up to the low level.
 #include <cstdint>
 
+namespace audio {
+
 class AutoGain {
 public:
   static constexpr double kGateDb = -80.0;
@@ -25,3 +27,5 @@ private:
   double stepDb_;  // the most the gain may move per chunk
   double gainDb_ = 0.0;
 };
+
+}  // namespace audio

@@ -1,8 +1,9 @@
-#include "components/editor/AutoGain.h"
+#include "components/audio/capture/AutoGain.h"
 
 #include <algorithm>
 #include <cmath>
 
+namespace audio {
 namespace {
 
 constexpr double kChunkMs = 10.0;
@@ -49,3 +50,5 @@ void AutoGain::process(float* interleaved, int64_t frames) {
   for (int64_t done = 0; done < frames; done += chunkFrames_)
     processChunk(interleaved + done * channels_, std::min(chunkFrames_, frames - done));
 }
+
+}  // namespace audio

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace audio {
+
 class CaptureRing {
 public:
   explicit CaptureRing(size_t capacitySamples) : buf_(capacitySamples) {}
@@ -43,3 +45,5 @@ private:
   std::atomic<uint64_t> w_{0}, r_{0};
   std::atomic<uint64_t> dropped_{0};
 };
+
+}  // namespace audio
