@@ -4,10 +4,6 @@
 
 namespace quorvel {
 
-QString cannotSaveText(const QString& path, int32_t error) {
-  return "Cannot save file " + path + " due to error " + QString::number(error);
-}
-
 SaveRoute saveRouteFor(const QString& ext) {
   if (ext == "ogg" || ext == "OGG" || ext == "vox" || ext == "VOX") return SaveRoute::Direct;
   if (ext == "wma" || ext == "WMA") return SaveRoute::Wma;
@@ -20,21 +16,7 @@ ConvertKind convertKindFor(const QString& ext) {
   return ConvertKind::ByExtension;
 }
 
-int rateButtonFor(int rate) {
-  for (size_t i = 0; i < kRateButtons.size(); ++i)
-    if (kRateButtons[i] == rate) return int(i);
-  return -1;
-}
-
 int channelsFromStored(const QString& stored) { return stored == "1" ? 1 : 2; }
-
-int mp3PositionFor(const QString& text) {
-  for (size_t i = 0; i < kMp3BitRates.size(); ++i)
-    if (QString::number(kMp3BitRates[i]) == text) return int(i);
-  return -1;
-}
-
-QString bitTip(int value) { return QString::number(value) + " bit"; }
 
 int wavPositionFromStored(const QString& stored) { return stored == "1" ? 1 : 2; }
 

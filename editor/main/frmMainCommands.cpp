@@ -4,7 +4,7 @@
 #include "editor/effects/EffectCommands.h"
 #include "editor/effects/EffectDialogForm.h"
 #include "editor/effects/frmEffects.h"
-#include "editor/main/BuiltInEffects.h"
+#include "components/editor/BuiltInEffects.h"
 #include "editor/main/Guarded.h"
 #include "editor/main/frmMain.h"
 #include "editor/tools/joiner/frmJoiner.h"

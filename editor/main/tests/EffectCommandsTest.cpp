@@ -14,7 +14,7 @@
 #include "editor/effects/frmFlanger_Effects.h"
 #include "editor/effects/frmMix_Effects.h"
 #include "editor/effects/frmVibrato_Effects.h"
-#include "editor/main/BuiltInEffects.h"
+#include "components/editor/BuiltInEffects.h"
 #include "editor/tools/windows/frmT2A.h"
 #include "editor/tools/windows/frmToolsMenu.h"
 

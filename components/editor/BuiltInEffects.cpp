@@ -1,15 +1,23 @@
-#include "editor/main/BuiltInEffects.h"
+#include "components/editor/BuiltInEffects.h"
 
 #include "components/editor/AudioEditor2.h"
 #include "components/editor/Transform.h"
-#include "editor/main/Guarded.h"
 
 #include <cfenv>
 #include <cmath>
 
-namespace quorvel::builtin {
+namespace builtin {
 
 namespace {
+
+// A step that fails is passed over and the next one runs.
+template <class F>
+void guarded(F&& f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
 
 // Nearest integer, an exact half to the even neighbour.
 int64_t roundHalfEven(double v) {
@@ -111,4 +119,4 @@ void removeVocal(AudioEditor2& ed) {
   unselect(p);
 }
 
-}  // namespace quorvel::builtin
+}  // namespace builtin

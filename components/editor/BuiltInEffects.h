@@ -1,13 +1,13 @@
 #pragma once
-// The effects the main window runs without a settings window: fixed sequences of calls on the
-// editor control. Steps that the editor reports as failed are passed over and the next one runs,
+// Effects the programs run without a settings window: fixed sequences of calls on an editor
+// control (the editor's main window, each deck of the overdub program). Steps that the editor reports as failed are passed over and the next one runs,
 // so each function works on an empty document too.
 #include <cstdint>
 
 class AudioEditor2;
 class EditorPosition;
 
-namespace quorvel::builtin {
+namespace builtin {
 
 // Selects the whole sound when nothing is selected (an existing selection stays).
 void selectIt(EditorPosition& p);
@@ -36,4 +36,4 @@ void silenceSelected(AudioEditor2& ed);
 // into one channel, back to two, then normalised; the right channel takes edits afterwards.
 void removeVocal(AudioEditor2& ed);
 
-}  // namespace quorvel::builtin
+}  // namespace builtin
