@@ -195,6 +195,7 @@ int AudioEditor2::openInto(const QString& path, int format, const audio::Progres
 }
 
 int AudioEditor2::Open(const QString& path, int format) {
+  if (recording()) Stop();  // the user asked for another sound: the take goes in first
   if (busy_ || document_->busy() || recording()) return lastError_ = audio::Busy;
   int rc;
   loadDamaged_ = false;
@@ -210,12 +211,18 @@ int AudioEditor2::Open(const QString& path, int format) {
 }
 
 void AudioEditor2::New(int sampleRate, int channels) {
+  if (recording()) Stop();
   if (busy_ || document_->busy() || recording()) return;
   document_->reset(sampleRate, channels);
   documentReplaced();
 }
 
-void AudioEditor2::Close() { New(document_->sampleRate(), document_->channels()); }
+// Nothing is kept: a recording running now is dropped, not put in.
+void AudioEditor2::Close() {
+  if (recordPoll_) recordPoll_->stop();
+  recording_.reset();
+  New(document_->sampleRate(), document_->channels());
+}
 
 int AudioEditor2::saveRange(const QString& path, audio::FileKind kind, int64_t start, int64_t frames,
                             const audio::ProgressFn& progress) {

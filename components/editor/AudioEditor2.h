@@ -64,15 +64,17 @@ public:
   EditorRecorder& Recorder() { return recorder_; }
 
   // --- documents ---
-  // Loads a file as the document; the result is also kept in LastError().
+  // Loads a file as the document; the result is also kept in LastError(). A recording running
+  // ends first (its take goes in).
   int Open(const QString& path, int format = ByExtension);
   int LastError() const { return lastError_; }
   // After a successful Open: true when the file was damaged or cut short and only the readable
   // part was loaded (the caller tells the user). False after a clean load or a failed Open.
   bool LoadDamaged() const { return loadDamaged_; }
-  // An empty document of this format.
+  // An empty document of this format. A recording running ends first (its take goes in).
   void New(int sampleRate, int channels);
-  // Nothing loaded (TotalSamples 0); the format of the empty document stays.
+  // Nothing loaded (TotalSamples 0); the format of the empty document stays. A recording running
+  // is dropped.
   void Close();
   // Writes the whole document, or with selectedOnly the selection (the whole sound when nothing
   // is selected). Format 0 = by the path's extension (any case), see FileFormat. A path without a
