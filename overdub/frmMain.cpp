@@ -26,17 +26,18 @@ void caption(SMButton& b, const char* text, const char* tip) {
 
 frmMainForm::frmMainForm() : Form("frmMain"), player_(std::make_unique<player::Amp3dj>()) {
   deck1_.reset(new Deck{1, 0, AudioEditor1, BtnEnh19, BtnEnh20, BtnEnh21, BtnEnh1, BtnEnh22, BtnEnh23,
-                        TimerPosition, Timer6, TimeDisplay, lblBPM, txtFile_Name,
+                        TimerPosition, Timer6, TimeDisplay, lblBPM, txtFile_Name, {&Label1},
                         {&BtnEnh2, &BtnEnh3, &BtnEnh6, &BtnEnh9, &BtnEnh10, &BtnEnh12, &BtnEnh13, &BtnEnh19,
                          &BtnEnh20, &BtnEnh21, &BtnEnh23, &BtnEnh1},
                         {}, {}, {}, false, {}});
   deck2_.reset(new Deck{2, 1, AudioEditor2, Button20, Button21, Button22, Button23, Button24, Button25,
-                        TimerPosition2, Timer6b, TimeDisplay2, lblBPM2, txtFile_Name2,
+                        TimerPosition2, Timer6b, TimeDisplay2, lblBPM2, txtFile_Name2, {&Label8, &Label1b},
                         {&Button4, &Button5, &Button8, &Button9, &Button10, &Button11, &Button20, &Button21,
                          &Button22, &Button23, &Button25, &Button6},
                         {}, {}, {}, false, {}});
   wireDeck(*deck1_);
   wireDeck(*deck2_);
+  wireMenus();
   Button2.Click = [this] { Button2_Click(); };
   Button3.Click = [this] { Button3_Click(); };
   Button19.Click = [this] { Button19_Click(); };
@@ -75,6 +76,7 @@ void frmMainForm::Design() {
   setClientSize(16455, 8895);
   setStartUpPosition(vbStartUpScreen);
   setKeyPreview(true);
+  designMenus();
   designDeck(Button37, "Deck 1:", 240, AudioEditor1, 2895,
              {&BtnEnh3, &BtnEnh2, &BtnEnh6, &BtnEnh9, &BtnEnh10, &BtnEnh12, &BtnEnh13, &Button7},
              {&BtnEnh19, &BtnEnh20, &BtnEnh21, &BtnEnh1, &BtnEnh22, &BtnEnh23}, *deck1_, Picture2);
@@ -172,9 +174,13 @@ void frmMainForm::designBottom() {
   Frame1.setCaption("Lyrics Display:   ");
   Button1.Move(120, 240, 2400, 300);
   Button1.setCaption("Load Lyrics File");
+  Button1.setToolTipText("Load lyrics file...");
   Button41.Move(2640, 240, 2400, 300);
   Button41.setCaption("On-line Lyrics Search");
+  Button41.setToolTipText("Search for lyrics (on-line)...");
   Rich.Move(120, 660, 4935, 7395);
+  Rich.setFontBold(true);
+  for (SMButton* b : {&BtnEnh4, &Button35, &Button36}) b->setFontUnderline(true);
   SeekBar.Move(960, 8040, 1000, 100);
   SeekBar.setVisible(false);
 }

@@ -39,6 +39,7 @@ struct Deck {
   NCTTimeDisplay2& time;
   Label& bpm;
   TextBox& path;
+  std::vector<Label*> nameLabels;  // the opened file's name
   std::vector<SMButton*> buttonSet;  // locked and unlocked together, in this order
   QString folder;                    // the deck's work folder
   QVariant savedStart, savedEnd;     // s_ss / my_ee (s_ss2 / my_ee2)
@@ -53,6 +54,79 @@ class frmMainForm : public Form {
 public:
   frmMainForm();
   ~frmMainForm() override;
+
+  // ---- Menus: hidden (no menu bar); the buttons pop them up ----
+  Menu mnuFile{this, "mnuFile"};
+  Menu mnuOpen{mnuFile, "mnuOpen"};
+  Menu mnuNew{mnuFile, "mnuNew"};
+  Menu mnuSave{mnuFile, "mnuSave"};
+  Menu mnuSaveAs{mnuFile, "mnuSaveAs"};
+  Menu mnuSaveSelectedAs{mnuFile, "mnuSaveSelectedAs"};
+  Menu mnuConvert_sampleRate{mnuFile, "mnuConvert_sampleRate"};
+  Menu mnuExit{mnuFile, "mnuExit"};
+  Menu mnuEdit{this, "mnuEdit"};
+  Menu mnuCopy{mnuEdit, "mnuCopy"};
+  Menu mnuCut{mnuEdit, "mnuCut"};
+  Menu mnuDeleteSelected{mnuEdit, "mnuDeleteSelected"};
+  Menu mnuPaste{mnuEdit, "mnuPaste"};
+  Menu mnuPasteFromFile{mnuEdit, "mnuPasteFromFile"};
+  Menu mnuSelectAll{mnuEdit, "mnuSelectAll"};
+  Menu mnuSep1{mnuEdit, "mnuSep1"};
+  Menu mnuMix{mnuEdit, "mnuMix"};
+  Menu mnuMixFromFile{mnuEdit, "mnuMixFromFile"};
+  Menu mnuSep2{mnuEdit, "mnuSep2"};
+  Menu mnuEffects{this, "mnuEffects"};
+  Menu mnuAmplify2{mnuEffects, "mnuAmplify2"};
+  Menu mnuAmplify1{mnuEffects, "mnuAmplify1"};
+  Menu mnuChorus{mnuEffects, "mnuChorus"};
+  Menu mnuEcho{mnuEffects, "mnuEcho"};
+  Menu mnuDelSilence{mnuEffects, "mnuDelSilence"};
+  Menu mnuFade2{mnuEffects, "mnuFade2"};
+  Menu mnuFade1{mnuEffects, "mnuFade1"};
+  Menu mnuFadeFunction{mnuEffects, "mnuFadeFunction"};
+  Menu mnuFlanger{mnuEffects, "mnuFlanger"};
+  Menu mnuInsSilence{mnuEffects, "mnuInsSilence"};
+  Menu mnuSilenceSet{mnuInsSilence, "mnuSilenceSet"};
+  Menu silence_selected{mnuInsSilence, "silence_selected"};
+  Menu noralize{mnuEffects, "noralize"};
+  Menu mnuReverb{mnuEffects, "mnuReverb"};
+  Menu reverse{mnuEffects, "reverse"};
+  Menu mnuTimeShift{mnuEffects, "mnuTimeShift"};
+  Menu mnuVibrato{mnuEffects, "mnuVibrato"};
+  Menu mnuVocalRemover{mnuEffects, "mnuVocalRemover"};
+  Menu mnuFile2{this, "mnuFile2"};
+  Menu mnuOpen2{mnuFile2, "mnuOpen2"};
+  Menu mnuNew2{mnuFile2, "mnuNew2"};
+  Menu mnuSave2{mnuFile2, "mnuSave2"};
+  Menu mnuSaveAs2{mnuFile2, "mnuSaveAs2"};
+  Menu mnuSaveSelected2{mnuFile2, "mnuSaveSelected2"};
+  Menu mnuEdit2{this, "mnuEdit2"};
+  Menu mnuCopy2{mnuEdit2, "mnuCopy2"};
+  Menu mnuCut2{mnuEdit2, "mnuCut2"};
+  Menu mnuDelete2{mnuEdit2, "mnuDelete2"};
+  Menu mnuPaste2{mnuEdit2, "mnuPaste2"};
+  Menu mnuPasteFile2{mnuEdit2, "mnuPasteFile2"};
+  Menu mnuSelectAll2{mnuEdit2, "mnuSelectAll2"};
+  Menu mnuSep3{mnuEdit2, "mnuSep3"};
+  Menu mnuMix2{mnuEdit2, "mnuMix2"};
+  Menu mnuMixeFile2{mnuEdit2, "mnuMixeFile2"};
+  Menu mnuSep4{mnuEdit2, "mnuSep4"};
+  Menu mnuEffects2{this, "mnuEffects2"};
+  Menu mnuAmplify2_2{mnuEffects2, "mnuAmplify2_2"};
+  Menu mnuAmplify1_2{mnuEffects2, "mnuAmplify1_2"};
+  Menu mnuFade_minus2{mnuEffects2, "mnuFade_minus2"};
+  Menu mnuFade_plus2{mnuEffects2, "mnuFade_plus2"};
+  Menu mnuInsSilence2{mnuEffects2, "mnuInsSilence2"};
+  Menu mnutwo_secs2{mnuInsSilence2, "mnutwo_secs2"};
+  Menu mnuDel_sil_within2{mnuInsSilence2, "mnuDel_sil_within2"};
+  Menu noralize2{mnuEffects2, "noralize2"};
+  Menu mnuTxtFile{this, "mnuTxtFile"};
+  Menu mnuLoadLryicsFile{mnuTxtFile, "mnuLoadLryicsFile"};
+  Menu mnuLryicsSaveAs{mnuTxtFile, "mnuLryicsSaveAs"};
+  Menu mnuCofig{this, "mnuCofig"};
+  Menu mnuRecordSource{mnuCofig, "mnuRecordSource"};
+  Menu mnuWinsControl{mnuCofig, "mnuWinsControl"};
+  Menu mnuThemeColor{mnuCofig, "mnuThemeColor"};
 
   // ---- Deck 1 ----
   SMButton Button37{this, "Button37"};  // "Deck 1:"
@@ -127,7 +201,9 @@ public:
 
   // ---- State ----
   QString TempFileName;  // shared by both decks, set right before each use
-  int64_t s2 = 0;        // deck 2's played position, for its selection display
+  int64_t s2 = 0;        // deck 2's selection start or played position (ms), for its time display
+  QString FileName;      // the path the file dialog handed on
+  int intSaveDeck = 0;   // the deck the save-settings dialog writes
   WorkFolders folders;
   QStringList startupTrace;
   std::function<void()> endProgram;  // how the program ends (main quits its loop)
@@ -170,6 +246,42 @@ public:
   void Button32_Click();  // loop both
   void Button33_Click();  // stop both
 
+  // Files (frmMainFiles.cpp).
+  QString ShowDialog(int TypeF);
+  void openDeck(Deck& d);
+  void newDeck(Deck& d);
+  void saveDeck(Deck& d);
+  void saveAsDeck(Deck& d);
+  void saveSelectedAsDeck(Deck& d);
+  // Writes the deck (or its selection); a failure says so. True when written.
+  bool writeDeck(Deck& d, const QString& path, bool selectedOnly);
+
+  // Lyrics, links, about (frmMainLinks.cpp).
+  void mnuLoadLryicsFile_Click();
+  void mnuLryicsSaveAs_Click();
+  void mnuWinsControl_Click();
+  void Button35_Click();
+  void Button36_Click();
+  void Button41_Click();
+  static QString shareAddress();
+  static QString lyricsSearchAddress();
+
+  // Editing (frmMainEditing.cpp).
+  void undoDeck(Deck& d, bool redo);
+  void stopActReplay(Deck& d, const std::function<void()>& op, bool selectWhenStopped);
+  void insertSilence(Deck& d);
+  void silenceWithin(Deck& d);
+  void reverseDeck(Deck& d);
+  void fadeDeck(Deck& d, bool in);
+  void pasteFromFile(Deck& d);
+  void mixClipboard(Deck& d);
+  void mixFromFile(Deck& d);
+  void Form_KeyDown(int& KeyCode, int Shift) override;
+  void editorProgress(int percent);
+  void selectionChanged(Deck& d);
+  static QString selectionTip(int64_t startMs, int64_t endMs);
+  void mixerClick();
+
   void unloadallforms();
   static QString bpmText(float bpm);
 
@@ -181,6 +293,8 @@ private:
                   std::initializer_list<SMButton*> column, std::initializer_list<SMButton*> row, Deck& d,
                   PictureBox& vu);
   void designBottom();
+  void designMenus();
+  void wireMenus();
   void wireDeck(Deck& d);
   void setButtons(Deck& d, bool on);
   void setUpDeck(AudioEditorHost& e, uint32_t waveform, uint32_t contrast);

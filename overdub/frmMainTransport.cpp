@@ -100,10 +100,9 @@ void frmMainForm::positionTick(Deck& d) {
   d.time.SetTime(ms);
   ms = player_->GetPosition(d.player);
   if (ms < 0) return;
+  if (d.number == 2) s2 = ms;
   EditorPosition& p = d.editor().Position();
-  const int64_t at = p.SecToSamples(ms);
-  p.setCurrentPosition(at);
-  if (d.number == 2) s2 = at;
+  p.setCurrentPosition(p.SecToSamples(ms));
 }
 
 void frmMainForm::giveBack(Deck& d) {

@@ -82,7 +82,7 @@ TEST_F(DeckPlaybackTest, ASelectionPlaysFromTheCursorToItsEnd) {
   EXPECT_FALSE(w.TimerPosition2.Enabled());
   EXPECT_EQ(pos(2).StartSelect(), 11025);
   EXPECT_EQ(pos(2).EndSelect(), 33075);
-  EXPECT_GT(w.s2, 11025);
+  EXPECT_EQ(w.s2, 250);  // the selection start in ms, shown on deck 2's time display
   expectHeard(heard(), doc, 11025, 22050);
 }
 
