@@ -281,6 +281,8 @@ public:
   void selectionChanged(Deck& d);
   static QString selectionTip(int64_t startMs, int64_t endMs);
   void mixerClick();
+  void mnuVocal_Reducer_Click();
+  void Remove_Vocal();
 
   void unloadallforms();
   static QString bpmText(float bpm);

@@ -91,6 +91,24 @@ void frmMainForm::mixFromFile(Deck& d) {
   if (!path.isEmpty()) d.editor().MixFromFile(50, path, 50);
 }
 
+// The vocal reducer: a notice, a question, then Remove_Vocal on the whole of deck 1.
+void frmMainForm::mnuVocal_Reducer_Click() {
+  MsgBox("Notice:\r\n\r\nYour results of this effect/ function will vary GREATLY depending on several factors:\r\n"
+         " but you can always try then use the 'Undo' function if it doesn't turn out OK!\r\n\r\n"
+         "The original file should be of WAV format and stereo for best results.\r\n"
+         "Results will depend greatly on how the file was recorded and mixed.\r\n\r\n"
+         "Our testing has determined that only approx. 15% of files will be of good quality.",
+         vbOKOnly, "Prundle");
+  if (MsgBox("Proceed with function?  ", vbYesNo | vbQuestion, "Conformation...") != vbYes) return;
+  Remove_Vocal();
+}
+
+void frmMainForm::Remove_Vocal() {
+  ::AudioEditor2& e = deck(1).editor();
+  guarded([&] { builtin::selectIt(e.Position()); });
+  builtin::removeVocal(e);
+}
+
 // Deck 1's keys, whatever control has the focus.
 void frmMainForm::Form_KeyDown(int& KeyCode, int Shift) {
   ::AudioEditor2& e = deck(1).editor();

@@ -89,6 +89,7 @@ void frmMainForm::wireMenus() {
   }
   mnuFadeFunction.Click = [this] { builtin::autoFade(deck(1).editor()); };
   reverse.Click = [this] { reverseDeck(deck(1)); };
+  mnuVocalRemover.Click = [this] { mnuVocal_Reducer_Click(); };
   Button1.Click = [this] { PopupMenu(mnuTxtFile); };
   mnuLoadLryicsFile.Click = [this] { mnuLoadLryicsFile_Click(); };
   mnuLryicsSaveAs.Click = [this] { mnuLryicsSaveAs_Click(); };

@@ -239,6 +239,44 @@ TEST_F(EditingTest, PasteAndMixFromFileAndTheirCancels) {
   EXPECT_EQ(document(2).samples, before.samples);
 }
 
+TEST_F(EditingTest, VocalReducerCancelsWhatBothChannelsShare) {
+  frmMainForm& w = win();
+  const QString p = tempPath("voice.wav");
+  Sound s = sine(440, 1.0, 44100, 2, 0.3);
+  const Sound left = sine(1000, 1.0, 44100, 1, 0.3);
+  for (int64_t i = 0; i < s.frames(); ++i) s.samples[size_t(i * 2)] += left.samples[size_t(i)];
+  ASSERT_TRUE(writeWav(p, s));
+  ASSERT_EQ(ed(1).Open(p), 0);
+  const Sound before = document(1);
+  script().answerMsgBox(vbOK).answerMsgBox(vbNo);
+  w.mnuVocalRemover.choosePopupItem();
+  EXPECT_EQ(script().shown()[0].text.left(9), "Notice:\r\n");
+  EXPECT_EQ(script().last().text, "Proceed with function?  ");
+  EXPECT_EQ(script().last().title, "Conformation...");
+  EXPECT_EQ(document(1).samples, before.samples);
+
+  select(1, 100, 200);
+  script().answerMsgBox(vbOK).answerMsgBox(vbYes);
+  w.mnuVocalRemover.choosePopupItem();
+  const Sound out = document(1);
+  EXPECT_EQ(out.rate, 44100);
+  ASSERT_EQ(out.channels, 2);
+  EXPECT_EQ(out.channel(0), out.channel(1));
+  const std::vector<float> l = out.channel(0);
+  EXPECT_LT(toDb(toneAmplitude(l, 44100, 440)) - toDb(toneAmplitude(l, 44100, 1000)), -40);
+  EXPECT_NEAR(toDb(peak(l)), 0, 0.2);
+  EXPECT_FALSE(pos(1).Selected());
+
+  // A mono 8-bit 22050 Hz sound comes out stereo at 44100 Hz.
+  const QString mono = tempPath("mono.wav");
+  ASSERT_TRUE(writeWav(mono, sine(440, 0.5, 22050, 1, 0.3), 8));
+  ASSERT_EQ(ed(1).Open(mono), 0);
+  script().answerMsgBox(vbOK).answerMsgBox(vbYes);
+  w.mnuVocalRemover.choosePopupItem();
+  EXPECT_EQ(document(1).rate, 44100);
+  EXPECT_EQ(document(1).channels, 2);
+}
+
 class MixdownTest : public EditingTest {
 protected:
   void openPanel() {
