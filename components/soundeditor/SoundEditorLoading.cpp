@@ -79,6 +79,8 @@ int ActiveSoundEditor::loadOpened(std::unique_ptr<audio::Decoder> decoder, int r
 
 int ActiveSoundEditor::LoadSound(const QString& path) {
   if (busy()) return fail(ErrBusy);
+  // A folder is no sound file: callers' tables count it as missing, as an empty path.
+  if (QFileInfo(path).isDir()) return fail(ErrFileMissing);
   int rc = audio::Ok;
   auto decoder = audio::Decoder::open(path, &rc);
   return loadOpened(std::move(decoder), rc, path);
