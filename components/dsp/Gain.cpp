@@ -44,6 +44,36 @@ void Fade::process(float* x, int64_t frames) {
   }
 }
 
+GainEnvelope::GainEnvelope(std::vector<Point> points, int64_t totalFrames)
+    : points_(std::move(points)), total_(std::max<int64_t>(totalFrames, 1)) {
+  std::stable_sort(points_.begin(), points_.end(),
+                   [](const Point& a, const Point& b) { return a.position < b.position; });
+}
+
+double GainEnvelope::gainAt(double t) const {
+  if (points_.empty()) return 1;
+  if (t <= points_.front().position) return points_.front().gain;
+  for (size_t k = 1; k < points_.size(); ++k) {
+    const Point &a = points_[k - 1], &b = points_[k];
+    if (t <= b.position)
+      return b.position > a.position ? a.gain + (b.gain - a.gain) * (t - a.position) / (b.position - a.position)
+                                     : b.gain;
+  }
+  return points_.back().gain;
+}
+
+void GainEnvelope::process(float* x, int64_t frames) {
+  // As Fade: the last frame sits exactly at position 1.
+  const double span = total_ > 1 ? double(total_ - 1) : 1;
+  for (int64_t i = 0; i < frames; ++i, ++done_) {
+    const float g = float(gainAt(std::min(double(done_) / span, 1.0)));
+    for (int c = 0; c < channels_; ++c) {
+      float& v = x[i * channels_ + c];
+      v = saturate(v * g);
+    }
+  }
+}
+
 void Invert::process(float* x, int64_t frames) {
   const int64_t n = frames * channels_;
   for (int64_t i = 0; i < n; ++i) x[i] = -x[i];

@@ -4,6 +4,7 @@
 #include "components/dsp/Processor.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace dsp {
 
@@ -39,6 +40,28 @@ public:
 
 private:
   double start_, end_;
+  int64_t total_;
+  int64_t done_ = 0;
+  int channels_ = 0;
+};
+
+// Gain along straight lines between points (position as a share 0..1 of `totalFrames`, gain
+// factor), fed in order in blocks of any size; before the first point and after the last the
+// gain stays at that point's. Points need not be given in order.
+class GainEnvelope final : public Processor {
+public:
+  struct Point {
+    double position;
+    double gain;
+  };
+  GainEnvelope(std::vector<Point> points, int64_t totalFrames);
+  void prepare(int, int channels) override { channels_ = channels; }
+  void process(float* interleaved, int64_t frames) override;
+  void reset() override { done_ = 0; }
+  double gainAt(double position) const;
+
+private:
+  std::vector<Point> points_;
   int64_t total_;
   int64_t done_ = 0;
   int channels_ = 0;

@@ -5,6 +5,7 @@
 #include "components/player/TimeFormat.h"
 #include "components/soundeditor/SoundEditorConversionState.h"
 #include "components/soundeditor/SoundFormatCode.h"
+#include "components/soundeditor/effects/Effects.h"
 #include "components/soundeditor/tags/Tags.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -94,6 +95,11 @@ soundeditor::Tags& ActiveSoundEditor::Tags() {
   if (!tags_) tags_ = std::make_unique<soundeditor::Tags>([this] { return SoundPathname(0); });
   return *tags_;
 }
+soundeditor::Effects& ActiveSoundEditor::Effects() {
+  if (!effects_) effects_ = std::make_unique<soundeditor::Effects>(*this);
+  return *effects_;
+}
+
 int ActiveSoundEditor::SoundFormat() const { return hasSound() ? info_.formatCode : -1; }
 
 QString ActiveSoundEditor::SoundInfo(int what) const {

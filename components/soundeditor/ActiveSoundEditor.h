@@ -49,6 +49,7 @@ namespace platform::ui {
 class Form;
 }
 namespace soundeditor {
+class Effects;
 class Tags;
 }
 
@@ -186,6 +187,10 @@ public:
   // The tags object (components/soundeditor/tags): its LoadFromSound reads the file loaded here.
   soundeditor::Tags& Tags();
 
+  // --- effects ---
+  // The effects object (components/soundeditor/effects): its state lives as long as the control.
+  soundeditor::Effects& Effects();
+
   // --- the control's own dialogs (the platform's common dialogs) ---
   // The chosen path, "" when cancelled. `filterIndex` comes back as the chosen filter from 1.
   QString ShowOpenDialog(const QString& title, const QString& folder, const QString& filter, int& filterIndex);
@@ -212,6 +217,9 @@ public:
   // caller's thread once the job has ended, with its result, before the Done event. Returns
   // ErrBusy when another call runs, else the job's result (synchronous) or 0 (asynchronous).
   int runOperation(OpKind kind, int op, Job job, std::function<void(int result)> after = {});
+  // An edit of the held sound as one call: ErrBusy / ErrNoSound before any event, else the job
+  // under runOperation with the edit events of `op`; the description follows a success.
+  int runEdit(int op, std::function<int(const audio::ProgressFn&)> job);
   // True while a call is changing the sound: then only queries may run.
   bool busy() const { return busy_; }
   // The held sound. Use it only when !busy() or from inside a Job.
@@ -257,7 +265,6 @@ private:
   int load(std::shared_ptr<audio::Decoder> decoder, const QString& path, std::shared_ptr<void> keepAlive = {});
   int loadOpened(std::unique_ptr<audio::Decoder> decoder, int rc, const QString& path);
   int mixClip(audio::SampleStore& clip, const LoadTarget& target, const audio::ProgressFn& progress);
-  int runEdit(int op, std::function<int(const audio::ProgressFn&)> job);
   void refreshDescription();
   void soundChanged();
   void finishAsync(int result);
@@ -275,4 +282,5 @@ private:
   std::unique_ptr<Conversion> conversion_;
   std::vector<std::function<void()>> listeners_;
   std::unique_ptr<soundeditor::Tags> tags_;
+  std::unique_ptr<soundeditor::Effects> effects_;
 };

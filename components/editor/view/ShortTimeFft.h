@@ -1,18 +1,14 @@
 #pragma once
-// Short-time spectrum of one window of samples (Hann window, real FFT through FFmpeg's
-// transforms), as levels in dB where a full-scale sine reads 0.
-#include <memory>
-#include <vector>
+// Short-time spectrum of one window of samples (Hann window, the suite's real FFT), as levels in
+// dB where a full-scale sine reads 0.
+#include "components/dsp/Fft.h"
 
-struct AVTXContext;
+#include <vector>
 
 class ShortTimeFft {
 public:
   // `size` is a power of two.
   explicit ShortTimeFft(int size);
-  ~ShortTimeFft();
-  ShortTimeFft(const ShortTimeFft&) = delete;
-  ShortTimeFft& operator=(const ShortTimeFft&) = delete;
 
   int size() const { return size_; }
   int bins() const { return size_ / 2; }
@@ -22,8 +18,7 @@ public:
 
 private:
   int size_;
-  AVTXContext* tx_ = nullptr;
-  void (*fn_)(AVTXContext*, void*, void*, std::ptrdiff_t) = nullptr;
+  dsp::RealFft fft_;
   std::vector<float> window_, in_, out_;
   float windowSum_ = 0;
 };

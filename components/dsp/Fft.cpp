@@ -1,0 +1,36 @@
+#include "components/dsp/Fft.h"
+
+#include <algorithm>
+extern "C" {
+#include <libavutil/tx.h>
+}
+
+namespace dsp {
+
+RealFft::RealFft(int size) : size_(std::max(size, 4)) {
+  const float one = 1.f, back = 1.f / float(size_);
+  av_tx_fn fn = nullptr;
+  if (av_tx_init(&forward_, &fn, AV_TX_FLOAT_RDFT, 0, size_, &one, AV_TX_UNALIGNED) < 0) forward_ = nullptr;
+  forwardFn_ = fn;
+  if (av_tx_init(&inverse_, &fn, AV_TX_FLOAT_RDFT, 1, size_, &back, AV_TX_UNALIGNED) < 0) inverse_ = nullptr;
+  inverseFn_ = fn;
+}
+
+RealFft::~RealFft() {
+  av_tx_uninit(&forward_);
+  av_tx_uninit(&inverse_);
+}
+
+void RealFft::forward(const float* in, float* out) {
+  forwardFn_(forward_, out, const_cast<float*>(in), sizeof(float));
+}
+
+void RealFft::inverse(float* in, float* out) { inverseFn_(inverse_, out, in, sizeof(float)); }
+
+int RealFft::nextPowerOfTwo(int n) {
+  int p = 4;
+  while (p < n && p < (1 << 30)) p <<= 1;
+  return p;
+}
+
+}  // namespace dsp
