@@ -52,16 +52,7 @@ double finite(double v, double fallback) { return std::isfinite(v) ? v : fallbac
 
 // Runs a processor over the selection; what it writes is held inside full scale.
 int runProcessor(const Span& s, dsp::Processor& p) {
-  p.prepare(s.rate, s.channels);
-  const int ch = s.channels;
-  return s.store->process(
-      s.start, s.frames, s.mask,
-      [&](const audio::Chunk& c) {
-        p.process(c.samples, c.frames);
-        dsp::saturate(c.samples, c.frames * ch);
-        return true;
-      },
-      s.progress);
+  return processRange(*s.store, s.start, s.frames, s.mask, p, s.progress);
 }
 
 // Reports the first half of a two-pass job while it scans, the second while it writes.
@@ -170,6 +161,20 @@ dsp::FilterShape passShape(dsp::FilterKind kind, double steep) {
 }
 
 }  // namespace
+
+int processRange(audio::SampleStore& store, int64_t start, int64_t frames, audio::ChannelMask mask,
+                 dsp::Processor& p, const audio::ProgressFn& progress) {
+  const int ch = store.channels();
+  p.prepare(store.sampleRate(), ch);
+  return store.process(
+      start, frames, mask,
+      [&](const audio::Chunk& c) {
+        p.process(c.samples, c.frames);
+        dsp::saturate(c.samples, c.frames * ch);
+        return true;
+      },
+      progress);
+}
 
 TransformActions::TransformActions(TargetFn target, ChangedFn changed)
     : target_(std::move(target)), changed_(std::move(changed)) {}

@@ -40,6 +40,11 @@ struct TransformResult {
   bool inserted = false;  // new frames at the cursor (the selection is left alone)
 };
 
+// Runs `processor` (prepared here) over [start, start + frames) of the store in blocks, in place,
+// on the channels of `mask`, holding what it writes inside full scale. 0 or a negative audio::Error.
+int processRange(audio::SampleStore& store, int64_t start, int64_t frames, audio::ChannelMask mask,
+                 dsp::Processor& processor, const audio::ProgressFn& progress);
+
 // The members with the meaning of their arguments; `EditorTransform` wires them to an editor,
 // tests may give a store and a range directly.
 class TransformActions {

@@ -2,22 +2,14 @@
 
 #include "components/dsp/Gain.h"
 #include "components/dsp/Processor.h"
+#include "components/editor/Transform.h"
 
 #include <algorithm>
 
 namespace soundeditor {
 
 int processSpan(const EffectSpan& s, dsp::Processor& p) {
-  const int ch = s.store->channels();
-  p.prepare(s.store->sampleRate(), ch);
-  return s.store->process(
-      s.begin, s.frames, s.mask,
-      [&](const audio::Chunk& c) {
-        p.process(c.samples, c.frames);
-        dsp::saturate(c.samples, c.frames * ch);
-        return true;
-      },
-      s.progress);
+  return editor::processRange(*s.store, s.begin, s.frames, s.mask, p, s.progress);
 }
 
 int processSpanDelayed(const EffectSpan& s, dsp::Processor& p, int64_t latency) {
