@@ -12,7 +12,10 @@
 #include "components/editor/Transform.h"
 #include "components/soundeditor/ActiveSoundEditor.h"
 #include "components/soundeditor/SoundEditorRange.h"
+#include "components/soundeditor/effects/CustomDsp.h"
 #include "components/soundeditor/effects/EffectSpan.h"
+#include "components/soundeditor/effects/Lv2Effect.h"
+#include "components/soundeditor/effects/Lv2Panel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,6 +174,7 @@ constexpr dsp::WindowKind kDeHissWindows[7] = {
 }  // namespace
 
 Effects::Effects(ActiveSoundEditor& owner) : owner_(owner) {}
+Effects::~Effects() = default;
 
 int Effects::LastError() const { return owner_.LastError(); }
 
@@ -179,15 +183,14 @@ int Effects::refuse(int op, int code) {
   return owner_.fail(code);
 }
 
-template <typename Fn>
-int Effects::apply(int op, int32_t begin, int32_t end, int code, Fn&& work) {
+int Effects::apply(int op, int32_t begin, int32_t end, int code, std::function<int(EffectSpan&)> work) {
   if (owner_.busy()) return owner_.fail(ErrBusy);
   if (!owner_.hasSound()) return owner_.fail(ErrNoSound);
   const FrameRange r = clampRange(begin, end, owner_.store().frames());
   if (code == ErrNone && r.length() == 0) code = ErrInvalidArgument;
   if (code != ErrNone) return refuse(op, code);
   ActiveSoundEditor* owner = &owner_;
-  return owner_.runEdit(op, [owner, r, work = std::forward<Fn>(work)](const audio::ProgressFn& progress) mutable {
+  return owner_.runEdit(op, [owner, r, work = std::move(work)](const audio::ProgressFn& progress) {
     EffectSpan s{&owner->store(), r.begin, r.length(), audio::kAllChannels, progress};
     return fromAudioError(work(s));
   });

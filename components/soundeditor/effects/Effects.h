@@ -15,13 +15,27 @@
 // State kept for the control's life, across loads: the equaliser bands (a new control has none),
 // the volume automation points and the noise profile.
 #include "components/soundeditor/SoundEditorErrors.h"
+#include "components/soundeditor/effects/CustomDspLibrary.h"
 
+#include <QPointer>
+#include <QString>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 class ActiveSoundEditor;
+namespace platform::ui {
+class Form;
+}
 
 namespace soundeditor {
+
+class CustomDsps;
+class Lv2Effect;
+class Lv2Panel;
+struct EffectSpan;
 
 class Effects {
 public:
@@ -43,6 +57,8 @@ public:
     OpFilter = 113,
     OpDeHiss = 114,
     OpDeClick = 115,
+    OpCustomDsp = 116,
+    OpVst = 117,
   };
   // The effect number of ApplyDmoEffect: our reverb.
   static constexpr int kDmoReverb = 8;
@@ -53,7 +69,12 @@ public:
   static constexpr float kPresetCentres[10] = {80, 170, 310, 600, 1000, 3000, 6000, 12000, 14000, 16000};
   static constexpr int kPresetCount = 17;
 
+  // The plug-in a bare name gives when the settings name none (value "KarmaFX Equalizer.dll").
+  static inline const QString kDefaultEqualizerName = QStringLiteral("KarmaFX Equalizer.dll");
+  static inline const QString kDefaultEqualizerUri = QStringLiteral("http://plugin.org.uk/swh-plugins/mbeq");
+
   explicit Effects(ActiveSoundEditor& owner);
+  ~Effects();
 
   // --- equaliser ---
   // Bands are peaking filters. bandwidth: the width between the half-gain points in twelfths of
@@ -151,6 +172,62 @@ public:
   // groupSensitivity 0..100, recoverPitch 1 (cubic bridge) or 0 (straight line).
   int ApplyDeClick(int32_t begin, int32_t end, int32_t sensitivity, int32_t groupSensitivity, int32_t recoverPitch);
 
+  // --- custom DSPs (CustomDsp.h: handles, libraries and the slots of CustomDspLibrary.h) ---
+  // A new handle for a callback of the program's own.
+  int32_t CustomDspCreateInternal();
+  // The callback of an internal DSP; 0 or a code.
+  int CustomDspSetCallback(int32_t handle, SuiteDspCallback callback);
+  // A DSP library by bare file name from the program folder ("Name.dll" is "Name.so" there);
+  // a new handle, or 0 when it cannot be loaded. Each call loads anew (tried again next time).
+  int32_t CustomDspLoadFromDll(const QString& name);
+  // Binds export `name` of the handle's library to slot 0..5; 0 or a code (a missing export:
+  // ErrUnsupported, the slot left as it was).
+  int CustomDspBindFunction(int32_t handle, int32_t slot, const QString& exportName);
+  // Hands the parameter block to slot 2 (the library reads its own size); an internal DSP
+  // ignores it.
+  int CustomDspSetParameters(int32_t handle, const void* block);
+  // Slot 3 with the host window: "AboutBox" shows the library's about box over it.
+  int CustomDspSendCommand(int32_t handle, platform::ui::Form* host, const QString& command);
+  // Slot 4: show 1 puts the library's editor into the host window at (left, top) pixels; 0 hides it.
+  int CustomDspEditorShow(int32_t handle, int32_t show, platform::ui::Form* host, int32_t left, int32_t top);
+  // 0 keeps ApplyCustomDsp from running (ErrInvalidArgument) until 1 is given again; 1 at first.
+  int CustomDspEnable(int32_t enable);
+  // Hands the range to the DSP's callback (slot 0) in order, as whole stereo frames in blocks of
+  // SUITE_DSP_BLOCK_FRAMES (4096) frames or fewer, and writes back what it returns, held inside
+  // full scale. A mono sound goes as two equal channels and gets their mean back. `user` is passed
+  // on to the callback. An empty slot 0 fails with ErrUnsupported and calls nothing.
+  int ApplyCustomDsp(int32_t begin, int32_t end, int32_t handle, int32_t user);
+
+  // --- plug-ins (LV2 through lilv; the names keep the programs' calls) ---
+  // pathOrName: a file of an LV2 bundle (the plug-in whose binary it is, else the bundle's first)
+  // or the bundle folder; or a bare name, which the settings key
+  // SOFTWARE\AudioSuite\SoundEditor\Plugins (value: the name, data: a plug-in URI) maps to an
+  // installed plug-in (kDefaultEqualizerName to kDefaultEqualizerUri when the key has no entry),
+  // else the program folder's bundle "Name.lv2" for "Name.dll". A new handle, or 0 (Lv2Effect.h
+  // says what is accepted).
+  int32_t VstLoad(const QString& pathOrName);
+  int VstFree(int32_t handle);
+  // what 0: the plug-in's name; 1: its author.
+  QString VstGetName(int32_t handle, int32_t what);
+  // 32 bytes: 4-7 the version (minor x 1000 + micro), 8-11 audio channels per instance, 12-15
+  // control inputs, 16-19 programs; the rest 0.
+  int VstGetInfo(int32_t handle, void* block);
+  // 12 bytes, six 16-bit values: [0] 1 when it has an editor (it has control inputs), [1] 1 while
+  // the editor is shown, [4] and [5] the editor's width and height in pixels.
+  int VstGetEditorInfo(int32_t handle, void* block);
+  // show 1: the generated editor (Lv2Panel.h) inside the host window at (left, top) pixels;
+  // show 0 (other arguments 0): hidden.
+  int VstEditorShow(int32_t handle, int32_t show, platform::ui::Form* host, int32_t left, int32_t top);
+  // The plug-in's presets.
+  int16_t VstProgramsCount(int32_t handle);
+  QString VstProgramName(int32_t handle, int32_t index);
+  int VstProgramSelect(int32_t handle, int16_t index);
+  // Runs the plug-in over the range with its present values, in blocks of Lv2Effect::kBlock
+  // frames; a mono plug-in once per channel of a stereo sound.
+  int ApplyVst(int32_t begin, int32_t end, int32_t handle);
+  // The hosted plug-in of a handle (null for none), for the generated editor and tests.
+  Lv2Effect* pluginEffect(int32_t handle);
+
   int LastError() const;
 
   struct Band {
@@ -164,12 +241,18 @@ public:
   };
 
 private:
-  struct Check;
-  struct Work;
-  template <typename Fn>
-  int apply(int op, int32_t begin, int32_t end, int code, Fn&& work);
+  struct Plugin {
+    std::unique_ptr<Lv2Effect> effect;
+    QPointer<Lv2Panel> panel;
+  };
+  // The checks every Apply shares, then `work` as one edit of the held sound (work returns 0 or a
+  // negative audio::Error or a positive code).
+  int apply(int op, int32_t begin, int32_t end, int code, std::function<int(EffectSpan&)> work);
   int refuse(int op, int code);
   int indexOf(float centreHz) const;
+  CustomDsps& dsps();
+  Plugin* plugin(int32_t handle);
+  static QString pluginUriFor(const QString& bareName);
 
   ActiveSoundEditor& owner_;
   std::vector<Band> bands_;
@@ -179,6 +262,10 @@ private:
     int rate = 0;
     int channels = 0;
   } profile_;
+  std::unique_ptr<CustomDsps> dsps_;
+  bool dspEnabled_ = true;
+  std::map<int32_t, Plugin> plugins_;
+  int32_t nextPlugin_ = 1;
 };
 
 }  // namespace soundeditor
