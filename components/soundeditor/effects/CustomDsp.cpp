@@ -9,10 +9,9 @@
 
 namespace soundeditor {
 
-CustomDsps::~CustomDsps() {
-  for (auto& [handle, dsp] : dsps_)
-    if (dsp.library) dlclose(dsp.library);
-}
+// Libraries stay loaded until the program ends: an editor or about box a library made may still
+// sit in a window of the host, and its code must not go away under it.
+CustomDsps::~CustomDsps() = default;
 
 int32_t CustomDsps::createInternal() {
   dsps_[next_] = Dsp{};

@@ -6,7 +6,8 @@
 // A bare library name is looked up in the program folder only, by absolute path; "Name.dll" is
 // the program folder's "Name.so". Names with a folder, "..", or characters outside letters,
 // digits, space, '.', '-' and '_' are refused. The current folder and the library search path
-// are never used. A library runs in our process: a crash inside it is not contained.
+// are never used. A library runs in our process: a crash inside it is not contained. Libraries
+// stay loaded until the program ends.
 #include "components/soundeditor/effects/CustomDspLibrary.h"
 
 #include <QString>

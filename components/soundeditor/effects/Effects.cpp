@@ -174,7 +174,10 @@ constexpr dsp::WindowKind kDeHissWindows[7] = {
 }  // namespace
 
 Effects::Effects(ActiveSoundEditor& owner) : owner_(owner) {}
-Effects::~Effects() = default;
+Effects::~Effects() {
+  // A plug-in's editor may sit in a window that outlives the control; it must not outlive its plug-in.
+  for (auto& [handle, plugin] : plugins_) delete plugin.panel.data();
+}
 
 int Effects::LastError() const { return owner_.LastError(); }
 

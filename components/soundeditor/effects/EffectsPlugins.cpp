@@ -85,6 +85,7 @@ Effects::Plugin* Effects::plugin(int32_t handle) {
 int Effects::VstFree(int32_t handle) {
   if (!plugin(handle)) return ErrInvalidArgument;
   if (owner_.busy()) return owner_.fail(ErrBusy);
+  delete plugins_[handle].panel.data();  // it edits the plug-in's values
   plugins_.erase(handle);
   return ErrNone;
 }

@@ -358,6 +358,8 @@ TEST_F(Lv2Test, TheEditorIsMadeOnceAndShownWhereAsked) {
   ASSERT_EQ(fx().VstEditorShow(h, 0, nullptr, 0, 0), 0);
   fx().VstGetEditorInfo(h, info);
   EXPECT_EQ(info[2], 0);
+  ASSERT_EQ(fx().VstFree(h), 0);  // the editor goes with its plug-in
+  EXPECT_EQ(host.window()->findChild<QWidget*>("PluginEditor"), nullptr);
   host.Unload();
 }
 
