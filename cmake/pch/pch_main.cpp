@@ -1,0 +1,2 @@
+// Carries the shared precompiled header for executables.
+int main() { return 0; }
