@@ -227,12 +227,18 @@ QMap<QString, QString> probeAudio(const QString& path) {
   QString out;
   if (!haveTool("ffprobe") ||
       runTool({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
-               "stream=codec_name,sample_rate,channels,bit_rate:format=format_name", "-of", "default=nw=1", path},
+               "stream=codec_name,sample_rate,channels,bit_rate:format=format_name,duration", "-of", "default=nw=1", path},
               &out) != 0)
     return {};
   QMap<QString, QString> m;
   for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) m[line.section('=', 0, 0)] = line.section('=', 1);
   return m;
+}
+
+bool decodesCleanly(const QString& path) {
+  QString errors;
+  return haveTool("ffmpeg") && runTool({"ffmpeg", "-v", "error", "-i", path, "-f", "null", "-"}, &errors) == 0 &&
+         errors.trimmed().isEmpty();
 }
 
 }  // namespace suite::test

@@ -47,7 +47,10 @@ bool encodeWithFfmpeg(const Sound& s, const QString& outPath, const QStringList&
 // Decodes any file with ffmpeg into float samples at its own rate and channels.
 Sound decodeWithFfmpeg(const QString& path);
 // What ffprobe says of the first audio stream and the container: codec_name, sample_rate,
-// channels, bit_rate (of the stream), format_name. Empty when ffprobe is missing or fails.
+// channels, bit_rate (of the stream), format_name, duration (seconds). Empty when ffprobe is
+// missing or fails.
 QMap<QString, QString> probeAudio(const QString& path);
+// Whether ffmpeg decodes the whole file without reporting a single error.
+bool decodesCleanly(const QString& path);
 
 }  // namespace suite::test

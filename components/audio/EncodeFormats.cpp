@@ -16,8 +16,71 @@ constexpr Mp3Preset kMp3Presets[] = {
     {"Insane", -1, 320},   // constant 320 kbit/s
 };
 
-const char* const kRawModes[] = {"PCM 8 bit unsigned", "PCM 8 bit signed", "PCM 16 bit", "PCM 24 bit", "PCM 32 bit",
-                                 "32 bit float",       "u-Law",            "A-Law",      "VOX ADPCM"};
+// Sample codings of the PCM-family modes: bits (-1 = float) and coding.
+struct PcmMode {
+  const char* name;
+  int bits;
+  SampleCoding coding;
+};
+constexpr PcmMode kU8{"PCM 8 bit unsigned", 8, SampleCoding::Unsigned8};
+constexpr PcmMode kS8{"PCM 8 bit signed", 8, SampleCoding::Signed8};
+constexpr PcmMode k16{"PCM 16 bit", 16, SampleCoding::Linear};
+constexpr PcmMode k24{"PCM 24 bit", 24, SampleCoding::Linear};
+constexpr PcmMode k32{"PCM 32 bit", 32, SampleCoding::Linear};
+constexpr PcmMode kFloat{"32 bit float", -1, SampleCoding::Linear};
+constexpr PcmMode kULaw{"u-Law", 16, SampleCoding::ULaw};
+constexpr PcmMode kALaw{"A-Law", 16, SampleCoding::ALaw};
+constexpr PcmMode kIma{"IMA ADPCM", 16, SampleCoding::ImaAdpcm};
+constexpr PcmMode kMs{"Microsoft ADPCM", 16, SampleCoding::MsAdpcm};
+constexpr PcmMode kVox{"VOX ADPCM", 16, SampleCoding::Linear};  // its own kind (FileKind::Vox)
+
+struct PcmKind {
+  int kind;
+  FileKind file;
+  std::vector<PcmMode> modes;
+};
+
+const std::vector<PcmKind>& pcmKinds() {
+  static const std::vector<PcmKind> kinds{
+      {KindWav, FileKind::Wav, {kU8, k16, k24, k32, kFloat}},
+      {KindAiff, FileKind::Aiff, {kS8, kU8, k16, k24, k32, kFloat}},
+      {KindAu, FileKind::Au, {kS8, k16, k24, k32, kFloat, kULaw, kALaw}},
+      {KindPaf, FileKind::Paf, {kS8, k16, k24}},
+      {KindSvx, FileKind::Svx, {kS8, k16}},
+      {KindWavAlt, FileKind::Wav, {kU8, k16, k24, k32, kFloat, kULaw, kALaw, kIma, kMs}},
+      {KindSf, FileKind::Ircam, {k16, k32, kFloat, kULaw, kALaw}},
+      {KindVoc, FileKind::Voc, {kU8, k16, kULaw, kALaw}},
+      {KindW64, FileKind::W64, {kU8, k16, k24, k32, kFloat, kULaw, kALaw, kIma, kMs}},
+      {KindPvf, FileKind::Pvf, {kS8, k16, k32}},
+      {KindCaf, FileKind::Caf, {kS8, k16, k24, k32, kFloat, kULaw, kALaw}},
+      {KindRaw, FileKind::Raw, {kU8, kS8, k16, k24, k32, kFloat, kULaw, kALaw, kVox}},
+      {KindFlac, FileKind::Flac, {{"8 bit", 8, SampleCoding::Signed8}, {"16 bit", 16, SampleCoding::Linear},
+                                  {"24 bit", 24, SampleCoding::Linear}}},
+  };
+  return kinds;
+}
+
+const PcmKind* pcmKind(int kind) {
+  for (const PcmKind& k : pcmKinds())
+    if (k.kind == kind) return &k;
+  return nullptr;
+}
+
+constexpr int kWmaKbps[] = {48, 64, 96, 128, 160, 192};
+
+QStringList otherModes(int kind) {
+  switch (kind) {
+    case KindMp3: return {QStringLiteral("Preset (variable bit rate)"), QStringLiteral("Constant bit rate")};
+    case KindWma: {
+      QStringList names;
+      for (int kbps : kWmaKbps) names << QStringLiteral("Windows Media Audio 2, %1 kbps").arg(kbps);
+      return names;
+    }
+    case KindOgg: return {QStringLiteral("Vorbis, variable bit rate by quality")};
+    case KindAac: return {QStringLiteral("AAC Low Complexity")};
+    default: return {};
+  }
+}
 
 EncodeSettings sampled(FileKind kind, int bits, bool isFloat) {
   EncodeSettings s;
@@ -25,13 +88,6 @@ EncodeSettings sampled(FileKind kind, int bits, bool isFloat) {
   s.bits = bits;
   s.floatSamples = isFloat;
   return s;
-}
-
-// Sample widths by encode mode: bits, with 0 = the mode writes nothing and -1 = float.
-std::optional<EncodeSettings> byWidth(FileKind kind, const std::vector<int>& widths, int mode) {
-  if (mode < 0 || mode >= int(widths.size()) || widths[size_t(mode)] == 0) return std::nullopt;
-  const int bits = widths[size_t(mode)];
-  return sampled(kind, bits < 0 ? 32 : bits, bits < 0);
 }
 
 QString formatName(int rate, int bits, int channels) {
@@ -48,6 +104,29 @@ QStringList formatsOf(const std::vector<int>& rates, const std::vector<int>& wid
     for (int bits : widths)
       for (int ch = 1; ch <= maxChannels; ++ch) out << formatName(rate, bits, ch);
   return out;
+}
+
+// The settings of a PCM-family kind's mode; nullopt outside its list.
+std::optional<EncodeSettings> pcmSettings(int kind, int mode) {
+  const PcmKind* k = pcmKind(kind);
+  if (!k || mode < 0 || mode >= int(k->modes.size())) return std::nullopt;
+  const PcmMode& m = k->modes[size_t(mode)];
+  if (kind == KindRaw && m.name == kVox.name) return sampled(FileKind::Vox, 16, false);
+  EncodeSettings s = sampled(k->file, m.bits < 0 ? 32 : m.bits, m.bits < 0);
+  s.coding = m.coding;
+  return s;
+}
+
+// "-b 96" in the AAC options: 96 kbit/s. 0 when the text sets no bit rate.
+int optionBitRate(const QString& options) {
+  const QStringList words = options.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  for (qsizetype i = 0; i + 1 < words.size(); ++i)
+    if (words[i] == QLatin1String("-b")) {
+      bool ok = false;
+      const int kbps = words[i + 1].toInt(&ok);
+      if (ok && kbps >= 8 && kbps <= 1024) return kbps;
+    }
+  return 0;
 }
 
 }  // namespace
@@ -105,10 +184,25 @@ QString AcmEncoder::FormatName(int codec, int format) {
   return codecs_[size_t(codec)].formats[format];
 }
 
-int RawEncoder::EncodeModesCount() const { return int(std::size(kRawModes)); }
+int encodeModesCount(int kind) {
+  const PcmKind* k = pcmKind(kind);
+  return k ? int(k->modes.size()) : int(otherModes(kind).size());
+}
 
-QString RawEncoder::EncodeModeName(int index) const {
-  return index >= 0 && index < EncodeModesCount() ? QString::fromLatin1(kRawModes[index]) : QString();
+QString encodeModeName(int kind, int index) {
+  if (index < 0 || index >= encodeModesCount(kind)) return {};
+  const PcmKind* k = pcmKind(kind);
+  return k ? QString::fromLatin1(k->modes[size_t(index)].name) : otherModes(kind)[index];
+}
+
+int WmaEncoder::FormatFor(int rate, int channels, int) const {
+  return rate >= 8000 && rate <= 48000 && (channels == 1 || channels == 2) ? rate * 10 + channels : 0;
+}
+
+int WmaEncoder::FormatForMode(int rate, int channels, int mode, int flags) const {
+  if (!FormatFor(rate, channels, flags) || mode < 0 || mode >= int(std::size(kWmaKbps))) return 0;
+  const int kbps = channels == 2 ? kWmaKbps[mode] : std::max(24, kWmaKbps[mode] / 2);
+  return kbps * 1000;
 }
 
 QString EncodeFormats::extension(int kind) {
@@ -120,6 +214,16 @@ QString EncodeFormats::extension(int kind) {
     case KindAac: return QStringLiteral(".m4a");
     case KindAiff: return QStringLiteral(".aif");
     case KindAu: return QStringLiteral(".au");
+    case KindPaf: return QStringLiteral(".paf");
+    case KindSvx: return QStringLiteral(".svx");
+    case KindWavAlt: return QStringLiteral(".wav");
+    case KindSf: return QStringLiteral(".sf");
+    case KindVoc: return QStringLiteral(".voc");
+    case KindW64: return QStringLiteral(".w64");
+    case KindPvf: return QStringLiteral(".pvf");
+    case KindCaf: return QStringLiteral(".caf");
+    case KindRaw: return QStringLiteral(".raw");
+    case KindFlac: return QStringLiteral(".flac");
     default: return {};
   }
 }
@@ -127,9 +231,19 @@ QString EncodeFormats::extension(int kind) {
 std::optional<EncodeSettings> EncodeFormats::settingsFor(int sampleRate, int channels) const {
   std::optional<EncodeSettings> s;
   switch (FormatKind) {
-    case KindWav: s = byWidth(FileKind::Wav, {8, 16, 24, 32, -1}, WAV.EncodeMode); break;
-    case KindAiff: s = byWidth(FileKind::Aiff, {8, 0, 16, 24, 32, -1}, AIFF.EncodeMode); break;
-    case KindAu: s = byWidth(FileKind::Au, {8, 16, 24, 32, -1}, AU.EncodeMode); break;
+    case KindWav: s = pcmSettings(KindWav, WAV.EncodeMode); break;
+    case KindAiff: s = pcmSettings(KindAiff, AIFF.EncodeMode); break;
+    case KindAu: s = pcmSettings(KindAu, AU.EncodeMode); break;
+    case KindPaf: s = pcmSettings(KindPaf, PAF.EncodeMode); break;
+    case KindSvx: s = pcmSettings(KindSvx, SVX.EncodeMode); break;
+    case KindWavAlt: s = pcmSettings(KindWavAlt, WavAlt.EncodeMode); break;
+    case KindSf: s = pcmSettings(KindSf, SF.EncodeMode); break;
+    case KindVoc: s = pcmSettings(KindVoc, VOC.EncodeMode); break;
+    case KindW64: s = pcmSettings(KindW64, W64.EncodeMode); break;
+    case KindPvf: s = pcmSettings(KindPvf, PVF.EncodeMode); break;
+    case KindCaf: s = pcmSettings(KindCaf, CAF.EncodeMode); break;
+    case KindRaw: s = pcmSettings(KindRaw, RAW.EncodeMode); break;
+    case KindFlac: s = pcmSettings(KindFlac, FLAC.EncodeMode); break;
     case KindMp3: {
       s = sampled(FileKind::Mp3, 16, false);
       s->mpegPolicy = MpegPolicy::MoveSampleRate;
@@ -155,6 +269,7 @@ std::optional<EncodeSettings> EncodeFormats::settingsFor(int sampleRate, int cha
       s = sampled(FileKind::M4a, 16, false);
       const int perChannel = std::clamp(64 * AAC.Quality / 100, 16, 160);
       s->bitRateKbps = perChannel * std::clamp(channels, 1, 8);
+      if (const int kbps = optionBitRate(AAC.ExtraOptions)) s->bitRateKbps = kbps;
       break;
     }
     default: break;  // ACM and unknown kinds write nothing

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
@@ -110,19 +111,28 @@ public:
   ~SndfileSink() override {
     if (file_) sf_close(file_);
   }
-  int open(const QString& path, const EncodeSettings& s) {
-    SF_INFO info{};
-    info.samplerate = s.sampleRate;
-    info.channels = s.channels;
-    info.format = containerOf(s.kind) | sampleFormatOf(s);
+  // `streaming`: the header is rewritten after every write, so the file is valid at any moment.
+  int open(const QString& path, const EncodeSettings& s, bool streaming) {
+    SF_INFO info = infoOf(s);
     if (!sf_format_check(&info)) return BadArgument;
     file_ = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
     if (!file_) return WriteFailed;
     sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);  // full scale clips, never wraps
+    if (streaming) sf_command(file_, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
     return Ok;
   }
   int write(const float* in, int64_t frames) override {
-    return sf_writef_float(file_, in, frames) == frames ? Ok : WriteFailed;
+    if (failed_ != Ok) return failed_;
+    errno = 0;
+    if (sf_writef_float(file_, in, frames) == frames) return Ok;
+    return failed_ = errno == ENOSPC || errno == EFBIG || errno == EDQUOT ? DiskFull : WriteFailed;
+  }
+  static SF_INFO infoOf(const EncodeSettings& s) {
+    SF_INFO info{};
+    info.samplerate = s.sampleRate;
+    info.channels = s.channels;
+    info.format = containerOf(s.kind) | sampleFormatOf(s);
+    return info;
   }
   int finish() override {
     sf_write_sync(file_);
@@ -136,10 +146,28 @@ private:
     switch (kind) {
       case FileKind::Aiff: return SF_FORMAT_AIFF;
       case FileKind::Au: return SF_FORMAT_AU;
+      case FileKind::Paf: return SF_FORMAT_PAF;
+      case FileKind::Svx: return SF_FORMAT_SVX;
+      case FileKind::Ircam: return SF_FORMAT_IRCAM;
+      case FileKind::Voc: return SF_FORMAT_VOC;
+      case FileKind::W64: return SF_FORMAT_W64;
+      case FileKind::Pvf: return SF_FORMAT_PVF;
+      case FileKind::Caf: return SF_FORMAT_CAF;
+      case FileKind::Raw: return SF_FORMAT_RAW;
+      case FileKind::Flac: return SF_FORMAT_FLAC;
       default: return SF_FORMAT_WAV;
     }
   }
   static int sampleFormatOf(const EncodeSettings& s) {
+    switch (s.coding) {
+      case SampleCoding::Unsigned8: return SF_FORMAT_PCM_U8;
+      case SampleCoding::Signed8: return SF_FORMAT_PCM_S8;
+      case SampleCoding::ULaw: return SF_FORMAT_ULAW;
+      case SampleCoding::ALaw: return SF_FORMAT_ALAW;
+      case SampleCoding::ImaAdpcm: return SF_FORMAT_IMA_ADPCM;
+      case SampleCoding::MsAdpcm: return SF_FORMAT_MS_ADPCM;
+      case SampleCoding::Linear: break;
+    }
     if (s.floatSamples) return SF_FORMAT_FLOAT;
     switch (s.bits) {
       case 8: return s.kind == FileKind::Wav ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_S8;
@@ -149,7 +177,19 @@ private:
     }
   }
   SNDFILE* file_ = nullptr;
+  int failed_ = Ok;
 };
+
+bool isSndfileKind(FileKind kind) {
+  switch (kind) {
+    case FileKind::Aiff: case FileKind::Au: case FileKind::Paf: case FileKind::Svx: case FileKind::Ircam:
+    case FileKind::Voc: case FileKind::W64: case FileKind::Pvf: case FileKind::Caf: case FileKind::Raw:
+    case FileKind::Flac:
+      return true;
+    default:
+      return false;
+  }
+}
 
 struct CodecChoice {
   const char* encoder;
@@ -430,8 +470,27 @@ int resolveEncodeSettings(EncodeSettings& s, int srcRate, int srcChannels) {
     case FileKind::Wav:
     case FileKind::Aiff:
     case FileKind::Au:
+    case FileKind::Paf:
+    case FileKind::Svx:
+    case FileKind::Ircam:
+    case FileKind::Voc:
+    case FileKind::W64:
+    case FileKind::Pvf:
+    case FileKind::Caf:
+    case FileKind::Raw:
+    case FileKind::Flac: {
       if (s.floatSamples) s.bits = 32;
-      return s.bits == 8 || s.bits == 16 || s.bits == 24 || s.bits == 32 ? Ok : BadArgument;
+      if (s.coding == SampleCoding::Linear && s.bits != 8 && s.bits != 16 && s.bits != 24 && s.bits != 32)
+        return BadArgument;
+      if (s.kind == FileKind::Wav && s.coding == SampleCoding::Linear) return Ok;
+      // Fewer channels where the container takes fewer (8SVX and GSM are mono, ADPCM stereo).
+      for (const int most : {s.channels, 2, 1}) {
+        s.channels = std::min(s.channels, most);
+        SF_INFO info = SndfileSink::infoOf(s);
+        if (sf_format_check(&info)) return Ok;
+      }
+      return BadArgument;
+    }
     case FileKind::M4a:
       if (s.bitRateKbps <= 0) s.bitRateKbps = 128;
       return Ok;
@@ -466,10 +525,11 @@ int resolveEncodeSettings(EncodeSettings& s, int srcRate, int srcChannels) {
 namespace {
 
 std::unique_ptr<Sink> openSink(const QString& path, const EncodeSettings& s, int* error, bool streaming = false) {
-  if ((s.kind == FileKind::Wav && (s.bits > 16 || s.floatSamples)) || s.kind == FileKind::Aiff ||
-      s.kind == FileKind::Au) {
+  const bool plainWav = s.bits <= 16 && !s.floatSamples &&
+                        (s.coding == SampleCoding::Linear || (s.coding == SampleCoding::Unsigned8 && s.bits == 8));
+  if ((s.kind == FileKind::Wav && !plainWav) || isSndfileKind(s.kind)) {
     auto sink = std::make_unique<SndfileSink>();
-    *error = sink->open(path, s);
+    *error = sink->open(path, s, streaming);
     return sink;
   }
   if (s.kind == FileKind::Wav) {

@@ -1,7 +1,7 @@
 #pragma once
-// Writes sound files: WAV (8-bit unsigned, 16-bit; 24-bit, 32-bit and float through libsndfile),
-// AIFF and AU (libsndfile), VOX ADPCM (libsndfile), MP3, MP2, OGG Vorbis, WMA and AAC in MP4
-// (FFmpeg). Every file is written under a temporary name in the target folder and
+// Writes sound files: WAV (8-bit unsigned, 16-bit; 24-bit, 32-bit, float and the companded and
+// ADPCM codings through libsndfile), AIFF, AU, PAF, 8SVX, IRCAM, VOC, W64, PVF, CAF, FLAC,
+// headerless PCM and VOX ADPCM (libsndfile), MP3, MP2, OGG Vorbis, WMA and AAC in MP4 (FFmpeg). Every file is written under a temporary name in the target folder and
 // renamed over the target only when complete, so a failed write leaves the old file as it was.
 #include "components/audio/SampleStore.h"
 
@@ -15,7 +15,10 @@
 
 namespace audio {
 
-enum class FileKind { Unknown, Wav, Mp3, Mp2, Ogg, Wma, Vox, Aiff, Au, M4a };
+enum class FileKind { Unknown, Wav, Mp3, Mp2, Ogg, Wma, Vox, Aiff, Au, M4a, Paf, Svx, Ircam, Voc, W64, Pvf, Caf, Raw, Flac };
+// How the samples of a PCM-family file are stored. Linear: integers of `bits` (8-bit unsigned in
+// WAV, signed elsewhere) or float; the others name their coding whatever `bits` says.
+enum class SampleCoding { Linear, Unsigned8, Signed8, ULaw, ALaw, ImaAdpcm, MsAdpcm };
 // How an MP3/MP2 target settles a bit rate its rate cannot carry (legalMpeg below).
 enum class MpegPolicy { MoveBitRate, MoveSampleRate };
 
@@ -29,6 +32,7 @@ struct EncodeSettings {
   int channels = 0;    // 0 = the source's
   int bits = 16;       // WAV, AIFF, AU: 8 (unsigned in WAV), 16, 24, 32
   bool floatSamples = false;  // WAV, AIFF, AU: 32-bit float (bits is then 32)
+  SampleCoding coding = SampleCoding::Linear;  // the libsndfile kinds (and WAV)
   int bitRateKbps = 128;
   // MP3: LAME's variable bit rate level 0 (best) .. 9 instead of bitRateKbps; OGG: the Vorbis
   // quality 0..10 instead of bitRateKbps. -1 = by bit rate.
@@ -68,7 +72,8 @@ int legalMpegBitRate(FileKind kind, int rate, int kbps);
 
 // Settles the rate, channels and bit rate of `s` on what its encoder takes (0 = the source's;
 // MPEG: the nearest legal rate and bit rate; WMA: at most 48000 Hz, 2 channels, 24 kbit/s or
-// more). BadArgument for settings no encoder takes.
+// more; the libsndfile kinds: fewer channels when the container takes fewer, e.g. 8SVX mono).
+// BadArgument for settings no encoder takes.
 int resolveEncodeSettings(EncodeSettings& s, int srcRate, int srcChannels);
 
 // Writes a sound file as it comes, for recordings: what write() is given is in the file when it

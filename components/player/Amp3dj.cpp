@@ -7,7 +7,7 @@
 #include "components/player/DecodeToWav.h"
 #include "components/player/Player.h"
 #include "components/player/PlaylistFile.h"
-#include "components/player/TimeFormat.h"
+#include "components/audio/TimeFormat.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -384,14 +384,14 @@ QString Amp3dj::GetPositionSeparated(int16_t Player, int16_t ShowHours, int16_t 
   auto* p = player(Player);
   const int64_t frames = p && p->hasSound() ? p->positionFrames() : 0;
   const int64_t ms = p ? frames * 1000 / std::max(1, p->sourceRate()) : 0;
-  return formatTimeSeparated(ms, ShowHours != 0, ShowMinutes != 0, Separator, FractionSeparator, Precision);
+  return audio::formatTimeSeparated(ms, ShowHours != 0, ShowMinutes != 0, Separator, FractionSeparator, Precision);
 }
 
 QString Amp3dj::GetPositionString(int16_t Player, int16_t ShowHours, int16_t ShowFraction) const {
   auto* p = player(Player);
   const int64_t frames = p && p->hasSound() ? p->positionFrames() : 0;
   const int64_t ms = p ? frames * 1000 / std::max(1, p->sourceRate()) : 0;
-  return formatTimeSeparated(ms, ShowHours != 0, true, QStringLiteral(":"), QStringLiteral("."), ShowFraction ? 3 : 0);
+  return audio::formatTimeSeparated(ms, ShowHours != 0, true, QStringLiteral(":"), QStringLiteral("."), ShowFraction ? 3 : 0);
 }
 
 int32_t Amp3dj::GetDuration(int16_t Player) const {
@@ -407,18 +407,18 @@ int64_t durationMs(const Player* p) {
 }
 }  // namespace
 
-QString Amp3dj::GetDurationString(int16_t Player) const { return formatDuration(durationMs(player(Player))); }
+QString Amp3dj::GetDurationString(int16_t Player) const { return audio::formatDuration(durationMs(player(Player))); }
 
-QString Amp3dj::GetDurationFormatted(int16_t Player) const { return formatTime(durationMs(player(Player)), 0, 1); }
+QString Amp3dj::GetDurationFormatted(int16_t Player) const { return audio::formatTime(durationMs(player(Player)), 0, 1); }
 
 QString Amp3dj::FormatTime(int16_t, int32_t Milliseconds, int16_t ShowHours, int16_t ShowMilliseconds) const {
-  return formatTime(Milliseconds, ShowHours, ShowMilliseconds);
+  return audio::formatTime(Milliseconds, ShowHours, ShowMilliseconds);
 }
 
 QString Amp3dj::FormatTimeSeparated(int32_t Milliseconds, int16_t ShowHours, int16_t ShowMinutes,
                                     const QString& Separator, const QString& FractionSeparator,
                                     int16_t Precision) const {
-  return formatTimeSeparated(Milliseconds, ShowHours != 0, ShowMinutes != 0, Separator, FractionSeparator, Precision);
+  return audio::formatTimeSeparated(Milliseconds, ShowHours != 0, ShowMinutes != 0, Separator, FractionSeparator, Precision);
 }
 
 int16_t Amp3dj::GetPlayerStatus(int16_t Player) const {

@@ -2,7 +2,7 @@
 
 #include "components/audio/Decoder.h"
 #include "components/player/Amp3djErrors.h"
-#include "components/player/TimeFormat.h"
+#include "components/audio/TimeFormat.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -80,7 +80,7 @@ QString Playlist::field(int index, int field) const {
     case FieldName: return QFileInfo(item.path).fileName();
     case FieldTitle: return item.title;
     case FieldDuration:
-      return item.durationMs < 0 ? QString() : formatDuration(item.durationMs);
+      return item.durationMs < 0 ? QString() : audio::formatDuration(item.durationMs);
     default: return {};
   }
 }

@@ -2,7 +2,7 @@
 // long call its events, in the caller's thread or on a worker thread.
 #include "components/soundeditor/ActiveSoundEditor.h"
 
-#include "components/player/TimeFormat.h"
+#include "components/audio/TimeFormat.h"
 #include "components/soundeditor/SoundEditorConversionState.h"
 #include "components/soundeditor/SoundFormatCode.h"
 #include "components/soundeditor/effects/Effects.h"
@@ -116,7 +116,7 @@ QString ActiveSoundEditor::SoundInfo(int what) const {
 
 QString ActiveSoundEditor::FormatPosition(int64_t position, int, int withMilliseconds) const {
   const int64_t ms = std::max<int64_t>(position, 0) * 1000 / SampleRate();
-  return player::formatTimeSeparated(ms, true, true, ":", ".", withMilliseconds ? 3 : 0);
+  return audio::formatTimeSeparated(ms, true, true, ":", ".", withMilliseconds ? 3 : 0);
 }
 
 QString ActiveSoundEditor::FormattedDuration(int, int withMilliseconds) const {

@@ -76,7 +76,7 @@ TEST_F(EncodeFormatsTest, SampleWidthsOfWavAiffAndAuReachTheirCodecs) {
     EXPECT_EQ(probeAudio(path).value("codec_name"), c.codec);
   }
   formats.FormatKind = KindAiff;
-  formats.AIFF.EncodeMode = 1;  // no such mode
+  formats.AIFF.EncodeMode = 6;  // no such mode
   EXPECT_FALSE(formats.settingsFor(44100, 2).has_value());
 }
 

@@ -2,7 +2,7 @@
 #include "components/player/tests/PlayerFixture.h"
 
 #include "components/audio/device/Devices.h"
-#include "components/player/TimeFormat.h"
+#include "components/audio/TimeFormat.h"
 
 #include <QFile>
 
@@ -231,7 +231,7 @@ TEST(TimeFormatTest, FieldsSeparatorsAndPrecision) {
                         Case{83456, false, false, ":", ".", 0, "83"},
                         Case{4000000, false, true, ":", ".", 0, "66:40"},
                         Case{-5, true, true, ":", ".", 2, "00:00:00.00"}})
-    EXPECT_EQ(formatTimeSeparated(c.ms, c.h, c.m, c.sep, c.frac, c.prec), c.want);
+    EXPECT_EQ(audio::formatTimeSeparated(c.ms, c.h, c.m, c.sep, c.frac, c.prec), c.want);
 }
 
 }  // namespace

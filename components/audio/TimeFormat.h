@@ -1,9 +1,9 @@
 #pragma once
-// Time texts of the player control.
+// Time texts of the components (player positions and lengths, recorder durations, editor times).
 #include <QString>
 #include <cstdint>
 
-namespace player {
+namespace audio {
 
 // Hours (when showHours), minutes (when showMinutes; otherwise the seconds run on), seconds, then
 // `precision` digits of the second's fraction (0..3, truncated) after `fractionSeparator`. Fields
@@ -12,9 +12,6 @@ namespace player {
 QString formatTimeSeparated(int64_t milliseconds, bool showHours, bool showMinutes, const QString& separator,
                             const QString& fractionSeparator, int precision);
 
-}  // namespace player
-
-namespace player {
 
 // A length as the lists show it: "03:25", with hours once it reaches an hour ("01:02:03").
 QString formatDuration(int64_t milliseconds);
@@ -24,4 +21,4 @@ QString formatDuration(int64_t milliseconds);
 // after a ":": formatTime(205123, 0, 1) == "03:25:123", formatTime(205123, -1, 0) == "03:25".
 QString formatTime(int64_t milliseconds, int showHours, int showMilliseconds);
 
-}  // namespace player
+}  // namespace audio

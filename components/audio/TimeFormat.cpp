@@ -1,9 +1,9 @@
-#include "components/player/TimeFormat.h"
+#include "components/audio/TimeFormat.h"
 
 #include <QStringList>
 #include <algorithm>
 
-namespace player {
+namespace audio {
 
 namespace {
 QString two(int64_t v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
@@ -32,10 +32,6 @@ QString formatTimeSeparated(int64_t ms, bool showHours, bool showMinutes, const 
   return text;
 }
 
-}  // namespace player
-
-namespace player {
-
 QString formatDuration(int64_t ms) { return formatTime(ms, -1, 0); }
 
 QString formatTime(int64_t ms, int showHours, int showMilliseconds) {
@@ -43,4 +39,4 @@ QString formatTime(int64_t ms, int showHours, int showMilliseconds) {
   return formatTimeSeparated(ms, hours, true, QStringLiteral(":"), QStringLiteral(":"), showMilliseconds ? 3 : 0);
 }
 
-}  // namespace player
+}  // namespace audio
