@@ -1,0 +1,16 @@
+// Wembrick: the loopback recorder. The program runs until its one window is closed.
+#include "platform/core/AtomicFile.h"
+#include "recorders/wembrick/Form1.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  platform::ui::App::setTitle(QStringLiteral("Wembrick"));
+  platform::removeStaleTemporaries();
+  wembrick::Form1 form;
+  form.Show();
+  form.addUnloadCallback([] { QCoreApplication::quit(); });
+  return app.exec();
+}
