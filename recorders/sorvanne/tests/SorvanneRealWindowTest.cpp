@@ -1,0 +1,65 @@
+// The real Sorvanne on its own X server: Record without a folder, the compact view, a folder
+// picked in the folder browser, a take recorded and stopped, then Exit.
+#include "testsupport/RealWindow.h"
+#include "testsupport/Signals.h"
+
+#include <QDir>
+
+using namespace suite::test;
+
+namespace {
+
+class SorvanneRealWindow : public RealWindowTest {};
+
+TEST_F(SorvanneRealWindow, FolderRecordStopAndExit) {
+  if (!haveTool("pactl") || runTool({"pactl", "info"}) != 0) GTEST_SKIP() << "no PulseAudio server";
+  RealApp& app = start("Sorvanne");
+  const QString main = app.waitForWindow("^Sorvanne$");
+  ASSERT_FALSE(main.isEmpty());
+
+  // Record without a folder: the message, answered with Enter.
+  ASSERT_TRUE(app.click("CommandStartNewRecording"));
+  ASSERT_TRUE(app.waitFor([&] { return app.windows("^Sorvanne$").size() == 2; })) << "no message";
+  app.key("Return");
+  ASSERT_TRUE(app.waitFor([&] { return app.windows("^Sorvanne$").size() == 1; }));
+
+  // The compact view and back.
+  const int full = app.geometry(main).height();
+  ASSERT_TRUE(app.click("Button2"));
+  ASSERT_TRUE(app.waitFor([&] { return app.geometry(main).height() == 2265 / 15; }));
+  ASSERT_TRUE(app.click("Button2"));
+  ASSERT_TRUE(app.waitFor([&] { return app.geometry(main).height() == full; }));
+
+  // A folder through the folder browser.
+  const QString folder = tempPath("takes");
+  QDir().mkpath(folder);
+  ASSERT_TRUE(app.click("Command2"));
+  ASSERT_FALSE(app.waitForWindow("^Select target folder\\.\\.\\.$").isEmpty());
+  app.waitFor([&] { return app.focusName() == "fileNameEdit"; }, 5000);
+  app.key("ctrl+a");
+  app.type(folder);
+  app.key("Return");
+  ASSERT_TRUE(app.waitWindowGone("^Select target folder\\.\\.\\.$"));
+  ASSERT_TRUE(app.waitFor([&] {
+    auto c = app.control("Text1");
+    return c && c->text == folder;
+  }));
+
+  ASSERT_TRUE(app.click("CommandStartNewRecording"));
+  ASSERT_TRUE(app.waitFor([&] {
+    auto c = app.control("Label6");
+    return c && c->text == "Recording duration: 00:00:01";
+  })) << "the take did not start";
+  ASSERT_TRUE(app.click("CommandStopRecording"));
+  ASSERT_TRUE(app.waitFor([&] {
+    auto c = app.control("CommandStartNewRecording");
+    return c && c->enabled;
+  }));
+  const QStringList takes = QDir(folder).entryList({"*.mp3"});
+  ASSERT_EQ(takes.size(), 1);
+  EXPECT_EQ(probeAudio(folder + "/" + takes[0]).value("codec_name"), "mp3");
+  ASSERT_TRUE(app.click("Button1"));
+  EXPECT_EQ(app.finish(), 0);
+}
+
+}  // namespace
