@@ -387,40 +387,52 @@ void keepChannels(float* samples, const float* old, int64_t frames, int channels
 }
 
 void summarize(const std::vector<Slice>& slices, int channels, int64_t total, int64_t start, int64_t frames,
-               int channel, int columns, std::vector<Peak>& out) {
+               int channel, int columns, std::vector<Peak>& out, bool summariesOnly) {
   out.assign(size_t(std::max(columns, 0)), Peak{});
   start = std::clamp<int64_t>(start, 0, total);
   frames = std::clamp<int64_t>(frames, 0, total - start);
   if (columns <= 0 || frames <= 0 || channel < 0 || channel >= channels) return;
   std::vector<bool> seen(out.size(), false);
-  auto merge = [&](int64_t docPos, float lo, float hi) {
-    size_t col = size_t(std::clamp<int64_t>((docPos - start) * columns / frames, 0, columns - 1));
-    Peak& p = out[col];
-    if (!seen[col]) p = Peak{lo, hi};
-    else p = Peak{std::min(p.min, lo), std::max(p.max, hi)};
-    seen[col] = true;
+  auto column = [&](int64_t docPos) {
+    return std::clamp<int64_t>((docPos - start) * columns / frames, 0, columns - 1);
   };
-  if (frames / columns < SampleStore::kSummaryFrames) {
+  // The frames [from, to) have this min and max: every column they reach takes them (a column
+  // is reached by its first frame only, unless summaries stand for columns narrower than them).
+  auto merge = [&](int64_t from, int64_t to, float lo, float hi) {
+    // Columns narrower than a frame belong to the frames that reach into them.
+    const int64_t first = column(from);
+    const int64_t last = summariesOnly ? std::clamp<int64_t>(((to - start) * columns + frames - 1) / frames - 1, first, columns - 1)
+                                       : first;
+    for (int64_t c = first; c <= last; ++c) {
+      Peak& p = out[size_t(c)];
+      if (!seen[size_t(c)]) p = Peak{lo, hi};
+      else p = Peak{std::min(p.min, lo), std::max(p.max, hi)};
+      seen[size_t(c)] = true;
+    }
+  };
+  if (!summariesOnly && frames / columns < SampleStore::kSummaryFrames) {
     // Zoomed in: the samples themselves.
     std::vector<float> buf(size_t(frames) * channels);
     readSlices(slices, channels, start, frames, buf.data());
-    for (int64_t f = 0; f < frames; ++f) merge(start + f, buf[f * channels + channel], buf[f * channels + channel]);
-  } else {
-    const int64_t end = start + frames, K = SampleStore::kSummaryFrames;
-    int64_t pos = 0;
-    for (const Slice& s : slices) {
-      int64_t sEnd = pos + s.frames;
-      if (sEnd > start && pos < end) {
-        const Block& b = *s.block;
-        for (int64_t e = s.offset / K; e * K < s.offset + s.frames; ++e) {
-          int64_t docPos = pos + std::max(e * K, s.offset) - s.offset;
-          if (docPos + K <= start || docPos >= end) continue;
-          merge(std::max(docPos, start), fromPcm16(b.summary[(e * channels + channel) * 2]),
-                fromPcm16(b.summary[(e * channels + channel) * 2 + 1]));
-        }
+    for (int64_t f = 0; f < frames; ++f)
+      merge(start + f, start + f + 1, buf[f * channels + channel], buf[f * channels + channel]);
+    return;
+  }
+  const int64_t end = start + frames, K = SampleStore::kSummaryFrames;
+  int64_t pos = 0;
+  for (const Slice& s : slices) {
+    int64_t sEnd = pos + s.frames;
+    if (sEnd > start && pos < end) {
+      const Block& b = *s.block;
+      for (int64_t e = s.offset / K; e * K < s.offset + s.frames; ++e) {
+        const int64_t docPos = pos + std::max(e * K, s.offset) - s.offset;
+        const int64_t docEnd = pos + std::min((e + 1) * K, s.offset + s.frames) - s.offset;
+        if (docEnd <= start || docPos >= end) continue;
+        merge(std::max(docPos, start), std::min(docEnd, end), fromPcm16(b.summary[(e * channels + channel) * 2]),
+              fromPcm16(b.summary[(e * channels + channel) * 2 + 1]));
       }
-      pos = sEnd;
     }
+    pos = sEnd;
   }
 }
 

@@ -95,7 +95,9 @@ std::vector<Slice> spliceSlices(const std::vector<Slice>& slices, int64_t start,
 // Min and max per channel of each SampleStore::kSummaryFrames frames: entries * channels * 2 values.
 void summarizePcm16(const int16_t* pcm, int64_t frames, int channels, std::vector<int16_t>& out);
 void keepChannels(float* samples, const float* old, int64_t frames, int channels, ChannelMask mask);
+// With `summariesOnly` no sample is read: a column narrower than a summary entry takes the whole
+// entry it lies in.
 void summarize(const std::vector<Slice>& slices, int channels, int64_t total, int64_t start, int64_t frames,
-               int channel, int columns, std::vector<Peak>& out);
+               int channel, int columns, std::vector<Peak>& out, bool summariesOnly = false);
 
 }  // namespace audio

@@ -236,6 +236,11 @@ void SampleStore::peaks(int64_t start, int64_t frames, int channel, int columns,
   summarize(v.slices, v.channels, v.frames, start, frames, channel, columns, out);
 }
 
+void SampleStore::summaryPeaks(int64_t start, int64_t frames, int channel, int columns, std::vector<Peak>& out) const {
+  const Version& v = d_->doc();
+  summarize(v.slices, v.channels, v.frames, start, frames, channel, columns, out, true);
+}
+
 int SampleStore::process(int64_t start, int64_t frames, ChannelMask mask, const ChunkFn& fn,
                          const ProgressFn& progress) {
   const Version& v = d_->doc();

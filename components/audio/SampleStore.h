@@ -110,6 +110,9 @@ public:
   // Min/max of one channel over [start, start + frames) in `columns` equal parts, from the
   // block summaries (exact to kSummaryFrames). out gets `columns` entries.
   void peaks(int64_t start, int64_t frames, int channel, int columns, std::vector<Peak>& out) const;
+  // The same from the summaries alone, at any zoom: never reads a sample, so its cost follows
+  // the range's summaries, not its frames. A column narrower than a summary takes the summary.
+  void summaryPeaks(int64_t start, int64_t frames, int channel, int columns, std::vector<Peak>& out) const;
 
   // --- edits: each is one undo step; 0 on success or a negative Error ---
   int process(int64_t start, int64_t frames, ChannelMask mask, const ChunkFn& fn,

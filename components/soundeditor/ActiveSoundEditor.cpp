@@ -5,6 +5,8 @@
 #include "components/audio/TimeFormat.h"
 #include "components/soundeditor/SoundEditorConversionState.h"
 #include "components/soundeditor/SoundFormatCode.h"
+#include "components/soundeditor/StorePlayer.h"
+#include "components/soundeditor/analyzer/WaveAnalyzer.h"
 #include "components/soundeditor/effects/Effects.h"
 #include "components/soundeditor/tags/Tags.h"
 #include "platform/core/Paths.h"
@@ -29,8 +31,10 @@ ActiveSoundEditor::ActiveSoundEditor(QObject* parent)
       conversion_(std::make_unique<Conversion>()) {}
 
 ActiveSoundEditor::~ActiveSoundEditor() {
-  // The worker uses the store: it must end before the members go.
+  // The worker and the player use the store: they end before the members go.
   if (running_ && running_->worker.joinable()) running_->worker.join();
+  player_.reset();
+  analyzer_.reset();
 }
 
 std::unique_ptr<audio::SampleStore> ActiveSoundEditor::newStore() const {
@@ -53,6 +57,7 @@ int ActiveSoundEditor::SetStorageMode(int mode) {
 
 int ActiveSoundEditor::CloseSound() {
   if (busy_) return fail(soundeditor::ErrBusy);
+  stopForChange();
   store_ = newStore();
   info_ = SoundDescription{};
   SoundClosed();
@@ -90,6 +95,11 @@ int32_t ActiveSoundEditor::SoundLength() const { return int32_t(std::min(info_.f
 int ActiveSoundEditor::SampleRate() const { return hasSound() ? info_.rate : kDefaultRate; }
 int ActiveSoundEditor::Channels() const { return hasSound() ? info_.channels : kDefaultChannels; }
 QString ActiveSoundEditor::SoundPathname(int) const { return hasSound() ? info_.path : QString(); }
+
+soundeditor::WaveAnalyzer& ActiveSoundEditor::WaveAnalyzer() {
+  if (!analyzer_) analyzer_ = std::make_unique<soundeditor::WaveAnalyzer>(*this);
+  return *analyzer_;
+}
 
 soundeditor::Tags& ActiveSoundEditor::Tags() {
   if (!tags_) tags_ = std::make_unique<soundeditor::Tags>([this] { return SoundPathname(0); });
@@ -187,6 +197,7 @@ void raiseStart(ActiveSoundEditor& e, ActiveSoundEditor::OpKind kind, int op) {
     case ActiveSoundEditor::OpKind::Load: e.LoadStart(); break;
     case ActiveSoundEditor::OpKind::Edit: e.EditStart(op); break;
     case ActiveSoundEditor::OpKind::Export: e.ExportStart(); break;
+    case ActiveSoundEditor::OpKind::Analysis: e.WaveAnalysisStart(); break;
   }
 }
 
@@ -195,6 +206,7 @@ void raisePercent(ActiveSoundEditor& e, ActiveSoundEditor::OpKind kind, int op, 
     case ActiveSoundEditor::OpKind::Load: e.LoadPerc(percent); break;
     case ActiveSoundEditor::OpKind::Edit: e.EditPerc(op, percent); break;
     case ActiveSoundEditor::OpKind::Export: e.ExportPerc(percent); break;
+    case ActiveSoundEditor::OpKind::Analysis: e.WaveAnalysisPerc(percent); break;
   }
 }
 
@@ -204,6 +216,8 @@ void raiseDone(ActiveSoundEditor& e, ActiveSoundEditor::OpKind kind, int op, int
     case ActiveSoundEditor::OpKind::Load: e.LoadDone(success); break;
     case ActiveSoundEditor::OpKind::Edit: e.EditDone(op, success); break;
     case ActiveSoundEditor::OpKind::Export: e.ExportDone(success); break;
+    // The analysis's op number is the resolution it was made at.
+    case ActiveSoundEditor::OpKind::Analysis: e.WaveAnalysisDone(success, e.SoundLength(), op, 0); break;
   }
 }
 
@@ -226,6 +240,7 @@ private:
 
 int ActiveSoundEditor::runOperation(OpKind kind, int op, Job job, std::function<void(int)> after) {
   if (busy_) return fail(soundeditor::ErrBusy);
+  if (kind == OpKind::Load || kind == OpKind::Edit) stopForChange();
   busy_ = true;
   if (synchronous_) {
     raiseStart(*this, kind, op);

@@ -29,6 +29,16 @@
 //
 // Objects that extend the control (tags, effects, analyser, playback) live in files of their
 // own and reach the sound through store(), busy(), runOperation() and onSoundChanged().
+//
+// Playback (SoundEditorPlayback.cpp) plays the held sound as it is now (edits included), not
+// its file, on the output chosen with SelectOutputDevice (the server's default until then; the
+// clocked null device when no sound server runs). PlayerStatus: 0 nothing loaded, 1 playing,
+// 2 paused, 3 stopped with a sound. Its events are queued to the caller's thread in every mode:
+// PlaybackStarted (play and resume), PlaybackPaused, PlaybackStopped (StopSound, and a close,
+// load or edit that ends a running or paused play first) and PlaybackDone (the natural end
+// only). Calls that do not apply (pause while not playing, playback with nothing loaded) change
+// nothing and raise nothing; with nothing loaded the play calls give ErrNoSound. After Stop the
+// position is 0, after the natural end it stays at the end of what was played.
 #include "components/audio/Decoder.h"
 #include "components/audio/EncodeFormats.h"
 #include "components/audio/SampleStore.h"
@@ -38,6 +48,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -51,6 +62,11 @@ class Form;
 namespace soundeditor {
 class Effects;
 class Tags;
+class WaveAnalyzer;
+class StorePlayer;
+}
+namespace audio {
+class OutputDevice;
 }
 
 class ActiveSoundEditor : public QObject {
@@ -191,6 +207,33 @@ public:
   // The effects object (components/soundeditor/effects): its state lives as long as the control.
   soundeditor::Effects& Effects();
 
+  // --- the waveform analyser (analyzer/WaveAnalyzer.h) ---
+  soundeditor::WaveAnalyzer& WaveAnalyzer();
+
+  // --- playback of the held sound ---
+  int PlaySound();
+  // end -1 (or past the end) = to the end; an empty range starts and ends at once.
+  int PlayRange(int32_t begin, int32_t end);
+  int PauseSound();
+  int ResumeSound();
+  int StopSound();
+  // Negative = 0, past the end = at the end. A running play goes on from there; a stopped one
+  // keeps it as its position. The second argument is reserved.
+  int SeekPlayback(int32_t position, int reserved);
+  int32_t PlaybackPosition() const;
+  int PlayerStatus() const;
+  // The sound server's sinks, numbered from 0; 0 without a server.
+  int OutputDeviceCount() const;
+  QString OutputDeviceName(int index) const;
+  // The chosen sink, -1 until one is chosen (the server's default plays).
+  int CurrentOutputDevice() const { return outputDevice_; }
+  // ErrInvalidArgument outside 0..count-1 (the choice stays). Applies from the next play.
+  int SelectOutputDevice(int16_t index);
+  // What the control's playback poll does every 20 ms: raises PlaybackDone after a natural end.
+  void pollPlayback();
+  // The open playback device (nullptr before the first play), for tests of what was heard.
+  audio::OutputDevice* playbackDevice() const;
+
   // --- the control's own dialogs (the platform's common dialogs) ---
   // The chosen path, "" when cancelled. `filterIndex` comes back as the chosen filter from 1.
   QString ShowOpenDialog(const QString& title, const QString& folder, const QString& filter, int& filterIndex);
@@ -207,9 +250,20 @@ public:
   platform::ui::Event<int> ExportPerc;
   platform::ui::Event<int> ExportDone;
   platform::ui::Event<> SoundClosed;
+  platform::ui::Event<> WaveAnalysisStart;
+  platform::ui::Event<int> WaveAnalysisPerc;
+  platform::ui::Event<int, int, int, int> WaveAnalysisDone;  // result, length, resolution, 0
+  platform::ui::Event<int, int, int> SelectionChanged;       // available, begin, end
+  platform::ui::Event<int, int> RangeChanged;                // begin, end
+  // kind, position, x, y, button, shift (analyzer/WaveAnalyzer.h)
+  platform::ui::Event<int, int, int, int, int, int> AnalyzerNotification;
+  platform::ui::Event<> PlaybackStarted;
+  platform::ui::Event<> PlaybackPaused;
+  platform::ui::Event<> PlaybackStopped;
+  platform::ui::Event<> PlaybackDone;
 
   // --- for the objects that extend the control ---
-  enum class OpKind { Load, Edit, Export };
+  enum class OpKind { Load, Edit, Export, Analysis };
   // The work of one call; runs on the caller's thread (synchronous mode) or on a worker thread.
   // It may change store() and returns 0 or a SoundEditorError code.
   using Job = std::function<int(const audio::ProgressFn& progress)>;
@@ -268,6 +322,10 @@ private:
   void refreshDescription();
   void soundChanged();
   void finishAsync(int result);
+  int startPlay(int64_t begin, int64_t end);
+  // Ends a running or paused play before the sound changes (with PlaybackStopped).
+  void stopForChange();
+  void post(std::function<void()> event);
 
   std::unique_ptr<audio::SampleStore> store_;
   std::unique_ptr<audio::EncodeFormats> formats_;
@@ -283,4 +341,8 @@ private:
   std::vector<std::function<void()>> listeners_;
   std::unique_ptr<soundeditor::Tags> tags_;
   std::unique_ptr<soundeditor::Effects> effects_;
+  std::unique_ptr<soundeditor::WaveAnalyzer> analyzer_;
+  std::unique_ptr<soundeditor::StorePlayer> player_;
+  int outputDevice_ = -1;
+  QTimer* playbackPoll_ = nullptr;
 };

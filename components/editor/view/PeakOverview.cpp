@@ -3,8 +3,13 @@
 #include <algorithm>
 
 // Every entry spans at least one summary, so none is left empty.
-int PeakOverview::entriesFor(int64_t total) {
-  return int(std::min<int64_t>(kEntries, total / audio::SampleStore::kSummaryFrames));
+int PeakOverview::entriesFor(int64_t total) const {
+  return int(std::min<int64_t>(maxEntries_, total / audio::SampleStore::kSummaryFrames));
+}
+
+void PeakOverview::setMaxEntries(int entries) {
+  maxEntries_ = std::max(1, entries);
+  clear();
 }
 
 void PeakOverview::clear() {
@@ -18,12 +23,29 @@ bool PeakOverview::covers(const audio::SampleStore& doc, int64_t frames, int col
   return n > 0 && columns > 0 && frames * n / total >= int64_t(kMinEntriesPerColumn) * columns;
 }
 
-void PeakOverview::build(const audio::SampleStore& doc) {
+void PeakOverview::rebuild(const audio::SampleStore& doc, const std::function<void(int)>& progress) {
+  // In parts, so that a long document reports its progress.
+  constexpr int kParts = 10;
   revision_ = doc.revision();
   total_ = doc.frames();
   entries_ = entriesFor(total_);
-  channels_.assign(size_t(doc.channels()), {});
-  for (int ch = 0; ch < doc.channels(); ++ch) doc.peaks(0, total_, ch, entries_, channels_[size_t(ch)]);
+  const int channels = doc.channels();
+  channels_.assign(size_t(channels), std::vector<audio::Peak>(size_t(std::max(entries_, 0))));
+  std::vector<audio::Peak> part;
+  for (int ch = 0; ch < channels; ++ch) {
+    for (int k = 0; k < kParts; ++k) {
+      const int64_t e0 = int64_t(entries_) * k / kParts, e1 = int64_t(entries_) * (k + 1) / kParts;
+      if (e1 > e0) {
+        const int64_t f0 = e0 * total_ / entries_, f1 = e1 * total_ / entries_;
+        // Parts whose edges cut summaries could fall under a summary per entry: never read samples.
+        if ((f1 - f0) / (e1 - e0) >= audio::SampleStore::kSummaryFrames) doc.peaks(f0, f1 - f0, ch, int(e1 - e0), part);
+        else doc.summaryPeaks(f0, f1 - f0, ch, int(e1 - e0), part);
+        std::copy(part.begin(), part.end(), channels_[size_t(ch)].begin() + e0);
+      }
+      if (progress) progress((ch * kParts + k + 1) * 100 / (channels * kParts));
+    }
+  }
+  if (progress && channels == 0) progress(100);
 }
 
 void PeakOverview::columns(const audio::SampleStore& doc, int64_t start, int64_t frames, int channel, int columns,

@@ -61,11 +61,6 @@ struct Trace {
   }
 };
 
-void waitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 10000 && !done(); ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  ASSERT_TRUE(done());
-}
-
 class SoundEditorTest : public SoundEditorFixture {
 protected:
   void loadTone(double hz, double seconds, int rate = 44100, int channels = 1, double amplitude = 0.5) {

@@ -5,6 +5,23 @@
 #include "testsupport/Signals.h"
 #include "testsupport/TestEnvironment.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <functional>
+
+// Runs the event loop until `done` (an asynchronous call's or a real-time device's events have
+// come), for 20 s at most.
+inline void waitFor(const std::function<bool()>& done) {
+  QDeadlineTimer deadline(20000);
+  QEventLoop loop;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+  tick.start(5);
+  while (!done() && !deadline.hasExpired()) loop.exec();
+  ASSERT_TRUE(done());
+}
+
 class SoundEditorFixture : public suite::test::SuiteTest {
 protected:
   void SetUp() override {
