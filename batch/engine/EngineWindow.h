@@ -1,0 +1,121 @@
+#pragma once
+// The sound editor engine that a batch window hosts out of sight, with the engine's own user
+// interface: its menus (hidden), the playback and position frames, the status label, the
+// scrolling waveform strip, the analyser's host picture and the vertical-zoom slider, all placed
+// below the window's client area; and what the window does on the engine's events and timers.
+// Tessomar's and Kalveth's main windows each hold one, built with their form and progress bar.
+#include "batch/engine/BatchRules.h"
+#include "components/soundeditor/ActiveSoundEditor.h"
+#include "platform/ui/Ui.h"
+
+#include <QString>
+
+namespace batch {
+
+class EngineWindow {
+public:
+  EngineWindow(platform::ui::Form* host, platform::ui::ProgressBar& progress);
+
+  ActiveSoundEditor ActiveSoundEditor1;
+
+  // Menus of the engine (every top-level one hidden).
+  platform::ui::Menu mnuFile;
+  platform::ui::Menu mnuEdit;
+  platform::ui::Menu mnuTools;
+  platform::ui::Menu mnuToolsWaveformOptions;
+  platform::ui::Menu mnuToolsOptions;
+  platform::ui::Menu mnuEffects;
+  platform::ui::Menu mnuZoom;
+  platform::ui::Menu mnuMark;
+  platform::ui::Menu mnuClear;
+  platform::ui::Menu mnuUndo2;
+  platform::ui::Menu mnuHelp;
+  platform::ui::Menu mnuAbout;
+  platform::ui::Menu mnuSupport;
+
+  platform::ui::Frame Frame5;  // "Playback: "
+  platform::ui::CommandButton CommandPlay;
+  platform::ui::CommandButton Button1;
+  platform::ui::CommandButton CommandPlaySelection;
+  platform::ui::CommandButton CommandPause;
+  platform::ui::CommandButton CommandStop;
+  platform::ui::Frame Frame4;  // positions
+  platform::ui::Label LabelSelectionBegin;
+  platform::ui::Label LabelSelectionEnd;
+  platform::ui::Label LabelSelectionDuration;
+  platform::ui::Label LabelRangeBegin;
+  platform::ui::Label LabelRangeEnd;
+  platform::ui::Label LabelRangeDuration;
+  platform::ui::Label LabelTotalDuration;
+  platform::ui::Frame Frame1;  // the strip
+  platform::ui::Label Label13;
+  platform::ui::PictureBox PictureWaveformScroll;
+  platform::ui::Label LabelStatus;
+  platform::ui::PictureBox Picture1;  // the analyser's place
+  platform::ui::Slider Slider1;
+  platform::ui::Label Label11;
+  platform::ui::Timer Timer1;
+  platform::ui::Timer TimerHighRes;
+  platform::ui::Timer TimerDisplayWaveform;
+  platform::ui::Timer TimerReload;
+  platform::ui::Timer TimerPlaybackPos;
+
+  // Module-wide state of the engine window.
+  bool bPlayFrom = false;
+  QString strExportFile;
+  int16_t verticalZoom = 100;  // hundredths
+  int32_t m_nStripSpan = kStripSpan;
+  int32_t m_nStripBegin = 0, m_nStripEnd = 0;
+  bool m_bWasPlaying = false;
+  int32_t m_nLastMouseX = 0;
+
+  // Design values of the engine's controls (the host's Design calls it).
+  void Design();
+  // The window's load steps that concern the engine (start-up steps 1 to 4).
+  void StartEngine();
+  // The strip.
+  void DrawScrollingWaveform();
+  // The five editing menus.
+  void setEditingMenusEnabled(bool on);
+  // The vertical zoom slider's Scroll rule.
+  void Slider1_Scroll();
+  // Programs add what their own About and Support entries do.
+  std::function<void()> showAbout;
+  std::function<void()> openSupport;
+
+private:
+  void wireEvents();
+  void progress(const QString& prefix, int percent);
+  void resetPositionLabels();
+  QString timeText(int64_t position, int flag) const;
+  void LoadStart();
+  void LoadDone(int result);
+  void EditStart();
+  void EditDone(int result);
+  void ExportPerc(int percent);
+  void WaveAnalysisStart();
+  void WaveAnalysisDone();
+  void SelectionChanged(int available, int begin, int end);
+  void RangeChanged(int begin, int end);
+  void AnalyzerNotification(int kind);
+  void PlaybackStarted();
+  void PlaybackStopped(bool done);
+  void Timer1_Timer();
+  void TimerReload_Timer();
+  void TimerPlaybackPos_Timer();
+  void Picture_MouseDown(int button, float x);
+  void Picture_MouseMove(int button, float x);
+  void Picture_MouseUp(int button);
+  void CommandPlay_Click();
+  void Button1_Click();
+  void CommandPlaySelection_Click();
+  void CommandPause_Click();
+  void CommandStop_Click();
+  int stripWidth();
+  int stripHeight();
+
+  platform::ui::Form* host_;
+  platform::ui::ProgressBar& bar_;
+};
+
+}  // namespace batch

@@ -1,0 +1,393 @@
+#include "batch/tessomar/frmMain.h"
+
+#include "batch/engine/frmExport.h"
+#include "batch/engine/frmWaveformOptions.h"
+#include "components/soundeditor/analyzer/WaveAnalyzer.h"
+#include "platform/core/Paths.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/core/VbError.h"
+#include "shared/UnloadAll.h"
+#include "shared/frnAbout.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace platform::ui;
+using namespace batch;
+
+namespace tessomar {
+
+namespace {
+
+const QString kProduct = QStringLiteral("Tessomar v2.1");
+constexpr int kHiddenLeft = 17760;  // where the tick boxes wait, past the right edge
+
+const char* const kPresets[] = {"None",    "Classical", "Club",     "Dance", "Full Bass", "Full Bass Treble",
+                                "Full Treble", "Laptop Speakers", "Large Hall", "Live", "Party", "Pop",
+                                "Reggae",  "Rock",      "Ska",      "Soft",  "Soft Rock", "Techno"};
+const char* const kBandCaptions[] = {"80 Hz", "170 Hz", "310 Hz", "600 Hz", "1 Khz",
+                                     "3 Khz", "6 Khz",  "12 Khz", "14 Khz", "16 Khz"};
+
+QString settingText(const QString& name) {
+  platform::SettingsStore::Value v;
+  if (platform::SettingsStore::instance().value(kSettingsKey, name, v) != platform::SettingsStore::Status::Ok) return {};
+  return v.data.trimmed();
+}
+
+}  // namespace
+
+frmMainForm::frmMainForm() : Form("frmMain") {
+  Button38.Click = [this] { Button38_Click(); };
+  lstFiles.OLEDragDrop = [this](const QStringList& f) { lstFiles_OLEDragDrop(f); };
+  Button2.Click = [this] { Button2_Click(); };
+  Button3.Click = [this] { Button3_Click(); };
+  Timer2.Tick = [this] { Timer2_Timer(); };
+  Button4.Click = [this] { Button4_Click(); };
+  Option1.Click = [this] { showFieldsFor(TargetMp3); };
+  Option2.Click = [this] { showFieldsFor(TargetOgg); };
+  Option3.Click = [this] { showFieldsFor(TargetWav); };
+  Option4.Click = [this] { showFieldsFor(TargetWma); };
+  List2.OLEDragDrop = [this](const QStringList& f) { List2_OLEDragDrop(f); };
+  Button8.Click = [this] { Button8_Click(); };
+  Button10.Click = [this] { ActiveSoundEditor1.StopSound(); };
+  Button6.Click = [this] { Button6_Click(); };
+  Button7.Click = [this] { Button7_Click(); };
+  Button5.Click = [this] { Button5_Click(); };
+  Button12.Click = [this] { Button12_Click(); };
+  ComboPresets.Click = [this] { ComboPresets_Click(); };
+  engine.showAbout = [this] { Button5_Click(); };
+  engine.openSupport = [this] { mnuSupport_Click(); };
+}
+
+std::vector<Slider*> frmMainForm::bandSliders() {
+  return {&Slider80Hz, &Slider170Hz, &Slider310Hz, &Slider600Hz, &Slider1000Hz,
+          &Slider3000Hz, &Slider6000Hz, &Slider12000Hz, &Slider14000Hz, &Slider16000Hz};
+}
+
+void frmMainForm::Design() {
+  engine.Design();  // first: its hidden menus take no room from the client area
+  setCaption("Tessomar");
+  setBorderStyle(vbFixedSingle);
+  setMaxButton(false);
+  setStartUpPosition(vbStartUpScreen);
+  setClientSize(7620, 10590);
+
+  Button38.Move(120, 120, 2175, 375);
+  Button38.setCaption("Add");
+  Button2.Move(2580, 120, 2295, 375);
+  Button2.setCaption("Remove");
+  Button3.Move(5160, 120, 2295, 375);
+  Button3.setCaption("Clear");
+  Label9.Move(120, 600, 2040, 255);
+  Label9.setCaption("Files to perform function to:");
+  Label14.Move(2160, 600, 1335, 255);
+  Label14.setCaption("");
+  lstFiles.Move(120, 840, 7335, 1395);
+  lstFiles.setOLEDropMode(1);
+  Label21.Move(120, 2280, 7335, 255);
+  Label21.setCaption("TIP: you can drag and drop any supported audio file directly into the list box.");
+
+  Frame9.Move(120, 2520, 7335, 3375);
+  Frame9.setCaption("Equalizer Values: ");
+  const auto sliders = bandSliders();
+  for (int i = 0; i < 10; ++i) {
+    LabelBand[i].Move(120 + i * 720, 240, 645, 255);
+    LabelBand[i].setCaption(kBandCaptions[i]);
+    LabelBand[i].setAlignment(vbCenter);
+    Slider& s = *sliders[size_t(i)];
+    s.Move(120 + i * 720, 480, 645, 1995);
+    s.setOrientation(ccOrientationVertical);
+    s.setMin(-1500);
+    s.setMax(1500);
+    s.setSmallChange(1);
+    s.setLargeChange(5);
+    s.setTickFrequency(150);
+    s.setValue(0);
+  }
+  Label17.Move(2400, 2520, 2535, 255);
+  Label17.setCaption("Apply WinAmp (TM) presets");
+  ComboPresets.Move(2400, 2760, 2535, 315);
+  ComboPresets.setStyle(vbComboDropdownList);
+
+  Button9.Move(120, 6000, 5535, 375);
+  Button9.setCaption("Preview Selected with Equalizer Values Added");
+  Button10.Move(6000, 6000, 1455, 375);
+  Button10.setCaption("Stop Preview");
+  Label10.Move(120, 6480, 7335, 255);
+  Label10.setCaption("Target path/ folder for transformed files to reside:");
+  txtPath.Move(120, 6720, 6015, 285);
+  txtPath.setEnabled(false);
+  Button4.Move(6240, 6720, 1215, 375);
+  Button4.setCaption("Set Path");
+
+  Frame8.Move(120, 7080, 4335, 3135);
+  Frame8.setCaption("ID Tags to apply:  ");
+  Label18.Move(120, 240, 4095, 255);
+  Label18.setCaption("Title:     will be automatically derived from the file name.");
+  const std::tuple<Label*, const char*, TextBox*, int, int, int> fields[] = {
+      {&Label1, "Artist:", &txtArtist, 120, 540, 3375},
+      {&Label2, "Album:", &txtAlbum, 120, 900, 3375},
+      {&Label3, "Genre:", &txtGerne, 120, 1260, 1575},
+      {&Label4, "Year:", &txtYear, 2400, 1260, 1095}};
+  for (const auto& [label, caption, box, left, top, width] : fields) {
+    label->Move(left, top + 30, 735, 255);
+    label->setCaption(caption);
+    box->Move(left + 720, top, width, 285);
+  }
+  Label19.Move(120, 1620, 4095, 255);
+  Label19.setCaption("WAV format does not support embedded ID tags.");
+  Label19.setVisible(false);
+  Label15.Move(120, 1920, 1455, 255);
+  Label15.setCaption("Cover Art:  > > >");
+  Label20.Move(120, 1620, 4095, 255);
+  Label20.setCaption("OGG format does not support embedded Cover Art.");
+  Label20.setVisible(false);
+  Label16.Move(120, 2220, 1935, 255);
+  Label16.setUseMnemonic(false);
+  Label16.setCaption("Drag & Drop Image here:");
+  List2.Move(120, 2520, 975, 420);
+  List2.setBackColor(vbWhite);
+  List2.setForeColor(vbWhite);
+  List2.setToolTipText("Drag and Drop audio file to load...");
+  List2.setOLEDropMode(1);
+  Shape1.Move(1800, 1800, 1515, 1275);
+  Shape1.setBorderStyle(1);
+  Shape1.setBackColor(RGB(128, 128, 128));
+  Image1.Move(1830, 1830, 1455, 1215);
+  Image1.setStretch(true);
+  Button8.Move(3480, 2640, 735, 375);
+  Button8.setCaption("Clear");
+  Text2.Move(3480, 2160, 735, 285);
+  Text2.setVisible(false);
+
+  Frame7.Move(4560, 7080, 2895, 1095);
+  Frame7.setCaption("Target Format:  ");
+  const std::pair<OptionButton*, const char*> options[] = {{&Option1, "MP3"}, {&Option2, "OGG"}, {&Option3, "WAV"}, {&Option4, "WMA"}};
+  for (int i = 0; i < 4; ++i) {
+    options[i].first->Move(120 + (i % 2) * 1320, 300 + (i / 2) * 360, 1215, 255);
+    options[i].first->setCaption(options[i].second);
+  }
+  Option1.setValue(true);
+  Button12.Move(4560, 8400, 2895, 375);
+  Button12.setCaption("Membership");
+  Button5.Move(4560, 8880, 2895, 375);
+  Button5.setCaption("Help");
+  Button7.Move(4560, 9360, 2895, 375);
+  Button7.setCaption("Cancel");
+  Button6.Move(4560, 9840, 2895, 375);
+  Button6.setCaption("GO!");
+  ProgressBar1.Move(120, 10320, 7305, 255);
+  ProgressBar1.setMin(0);
+  ProgressBar1.setMax(100);
+
+  Frame3.Move(kHiddenLeft, 120, 3495, 4335);
+  Frame3.setCaption("Effect(s) to apply: ");
+  const std::pair<CheckBox*, const char*> effects[] = {
+      {&Check1, "Amplify (+ or -)"},     {&Check18, "Fade All"},          {&Check17, "Fade (Automation)"},
+      {&Check2, "Remove Silence"},       {&Check8, "Normalize"},          {&Check9, "DC Offset Removal"},
+      {&Check10, "Pitch Shift (+ or -)"}, {&Check11, "Reverb"},           {&Check14, "Vocal Reducer"},
+      {&Check15, "Remove Hiss"},         {&Check20, "Remove Pops & Clicks"}, {&Check21, "Reverse"},
+      {&Check22, "Tempo (+ or -)"}};
+  for (int i = 0; i < 13; ++i) {
+    effects[i].first->Move(120, 240 + i * 300, 3255, 255);
+    effects[i].first->setCaption(effects[i].second);
+  }
+  Frame6.Move(kHiddenLeft + 3600, 120, 2295, 1215);
+  Frame6.setCaption("Filter(s) to apply: ");
+  const std::pair<CheckBox*, const char*> filters[] = {{&Check44, "Band Pass"}, {&Check42, "High Pass"}, {&Check43, "Low Pass"}};
+  for (int i = 0; i < 3; ++i) {
+    filters[i].first->Move(120, 240 + i * 300, 2055, 255);
+    filters[i].first->setCaption(filters[i].second);
+  }
+  Frame2.Move(kHiddenLeft + 3600, 1440, 3495, 1215);
+  Frame2.setCaption("Mixing to apply: ");
+  Check12.Move(120, 240, 3255, 255);
+  Check12.setCaption("Mix Background Sound (Loop Option)");
+  Check4.Move(120, 540, 3255, 255);
+  Check4.setCaption("Append 2 End");
+  Check4.setVisible(false);
+  Check6.Move(120, 840, 3255, 255);
+  Check6.setCaption("Append 2 Front");
+  Check6.setVisible(false);
+  Check19.Move(9000, 2520, 3255, 255);
+  Check19.setCaption("Check to Set Equalizer Values");
+  Check19.setVisible(false);
+  Check19.setValue(vbChecked);
+  Button11.Move(8880, 2880, 1215, 375);
+  Button11.setCaption("show EQ");
+  Button11.setVisible(false);
+
+  Timer2.setInterval(3000);
+  Timer2.setEnabled(true);
+}
+
+// Start-up, in the order the window has always run it: the engine first (steps 1 to 4), then the
+// equaliser panel, the analyser settings dialog and the bands.
+void frmMainForm::Form_Load() {
+  engine.StartEngine();
+  ComboPresets.Clear();
+  for (const char* p : kPresets) ComboPresets.AddItem(p);
+  ComboPresets.setListIndex(0);
+  Check19.setValue(vbChecked);
+  frmWaveformOptions->engine = &ActiveSoundEditor1;
+  frmWaveformOptions->Load();
+  frmWaveformOptions->CheckRulerLeft.setValue(vbUnchecked);
+  frmWaveformOptions->CheckRulerTop.setValue(vbUnchecked);
+  frmWaveformOptions->CommandOK_Click();
+  ShowUpperSlidersByRate();
+  ReadEqualizerBands();
+  showFieldsFor(TargetMp3);
+}
+
+// Shut-down: the two scratch files (missing ones are fine), then every other window, the most
+// recent first.
+void frmMainForm::Form_Unload(int&) {
+  for (const char* name : {"mixer.mp3", "temp.wav"}) QFile::remove(platform::paths::scratchFile(name));
+  unloadAllForms(this);
+}
+
+// ---- the equaliser panel ----------------------------------------------------------------------
+
+void frmMainForm::ShowUpperSlidersByRate() {
+  for (Slider* s : {&Slider6000Hz, &Slider12000Hz, &Slider14000Hz, &Slider16000Hz}) s->setVisible(true);
+  const int r = ActiveSoundEditor1.SampleRate();
+  if (r <= 11025) {
+    for (Slider* s : {&Slider6000Hz, &Slider12000Hz, &Slider14000Hz, &Slider16000Hz}) s->setVisible(false);
+  } else if (r <= 22050) {
+    for (Slider* s : {&Slider12000Hz, &Slider14000Hz, &Slider16000Hz}) s->setVisible(false);
+  } else if (r <= 44100) {
+    Slider16000Hz.setVisible(false);
+  }
+}
+
+// The bands live in the engine's effects object; until it holds bands the sliders are the state.
+void frmMainForm::ResetEqualizerBands() {
+  for (Slider* s : bandSliders()) s->setValue(0);
+}
+
+void frmMainForm::ReadEqualizerBands() {}
+
+void frmMainForm::ComboPresets_Click() {
+  if (ComboPresets.ListIndex() == 0) ResetEqualizerBands();
+}
+
+// ---- the file list ----------------------------------------------------------------------------
+
+void frmMainForm::Button38_Click() {
+  dlg.setFileName("");
+  dlg.setCancelError(true);
+  dlg.setDialogTitle("Open ...");
+  dlg.setFlags(kAddDialogFlags);
+  dlg.setFilter(addDialogFilter());
+  try {
+    if (!dlg.ShowOpen()) return;
+    for (const QString& path : pathsOfOpenResult(dlg.FileName(), QDir::separator())) lstFiles.AddItem(path);
+    if (lstFiles.ListCount() > 0) lstFiles.setListIndex(0);
+  } catch (const platform::VbError&) {
+    // Cancel, or any failure: what was added stays.
+  }
+}
+
+void frmMainForm::lstFiles_OLEDragDrop(const QStringList& files) {
+  for (const QString& path : files)
+    if (acceptedDropPath(path)) lstFiles.AddItem(path);
+  if (lstFiles.ListCount() > 0) lstFiles.setListIndex(0);
+}
+
+void frmMainForm::Button2_Click() {
+  for (int i = lstFiles.ListCount() - 1; i >= 0; --i)
+    if (lstFiles.Selected(i)) lstFiles.RemoveItem(i);
+}
+
+void frmMainForm::Button3_Click() { lstFiles.Clear(); }
+
+void frmMainForm::Timer2_Timer() { Label14.setCaption(QString::number(lstFiles.ListCount())); }
+
+// A cancelled browser leaves the target empty, so GO asks for one instead of writing to the root.
+void frmMainForm::Button4_Click() {
+  txtPath.setText(targetPathOf(BrowseForFolder(hWnd(), "Select Target Folder..."), QDir::separator()));
+}
+
+// ---- format, tags and cover -------------------------------------------------------------------
+
+TargetFormat frmMainForm::targetFormat() {
+  if (Option2.Value()) return TargetOgg;
+  if (Option3.Value()) return TargetWav;
+  if (Option4.Value()) return TargetWma;
+  return TargetMp3;
+}
+
+void frmMainForm::showFieldsFor(TargetFormat format) {
+  const FormatFields f = fieldsFor(format);
+  for (Control* c : std::initializer_list<Control*>{&Label15, &Label16, &List2, &Shape1, &Image1}) c->setVisible(f.cover);
+  for (Control* c : std::initializer_list<Control*>{&Label18, &Label1, &Label2, &Label3, &Label4, &txtArtist, &txtAlbum,
+                                                    &txtYear, &txtGerne, &Button8})
+    c->setVisible(f.tags);
+  Label19.setVisible(f.wavNote);
+  Label20.setVisible(f.oggNote);
+  if (f.dropsCover) {
+    List2.Clear();
+    Text2.setText("");
+    Image1.ClearPicture();
+  }
+}
+
+void frmMainForm::List2_OLEDragDrop(const QStringList& files) {
+  List2.Clear();
+  List2.AddItem(files.first());
+  Text2.setText(files.first());
+  // A file that is not a picture keeps the picture on view, but no cover is set.
+  if (!Image1.LoadPicture(files.first())) {
+    MsgBox(wrongCoverMessage(), vbOKOnly);
+    List2.Clear();
+    Text2.setText("");
+  }
+}
+
+void frmMainForm::Button8_Click() {
+  List2.Clear();
+  Text2.setText("");
+  for (TextBox* t : {&txtArtist, &txtAlbum, &txtYear, &txtGerne}) t->setText("");
+  Image1.ClearPicture();
+}
+
+// ---- GO, help and the web pages ---------------------------------------------------------------
+
+void frmMainForm::Button6_Click() {
+  const QString problem = goCheck(txtPath.Text(), lstFiles.ListCount());
+  if (!problem.isEmpty()) {
+    MsgBox(problem, vbOKOnly);
+    return;
+  }
+  const TargetFormat format = targetFormat();
+  frmExport->ComboFormats.setListIndex(exportFormatIndex(format));
+  if (format == TargetMp3) frmMP3_Export->Show();
+  else frmExport->Show();
+}
+
+void frmMainForm::Button5_Click() {
+  AboutTexts texts = AboutTexts::load(kProduct);
+  const QString membership = settingText("MembershipAddress");
+  if (!membership.isEmpty()) texts.productAddress = membership;
+  frnAbout->setTexts(texts);
+  // The slogan opens the maker's site and the membership line its page; each closes the box.
+  frnAbout->Label2.Click = [] {
+    if (isWebAddress(frnAbout->texts().makerAddress)) OpenAddress(frnAbout->texts().makerAddress);
+    frnAbout->Unload();
+  };
+  frnAbout->Label4.Click = [this] {
+    openSetting("MembershipAddress");
+    frnAbout->Unload();
+  };
+  frnAbout->Show();
+}
+
+void frmMainForm::openSetting(const QString& name) {
+  const QString address = settingText(name);
+  if (isWebAddress(address)) OpenAddress(address);
+}
+
+void frmMainForm::Button12_Click() { openSetting("MembershipAddress"); }
+void frmMainForm::mnuSupport_Click() { openSetting("SupportAddress"); }
+
+}  // namespace tessomar
