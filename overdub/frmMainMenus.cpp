@@ -1,5 +1,6 @@
 // frmMain: the hidden pop-up menus, their entries, and what the column buttons and the menu
 // entries run; the editors' events; the Mixer buttons.
+#include "overdub/DeckEffects.h"
 #include "overdub/frmContolPanel.h"
 #include "overdub/frmMain.h"
 
@@ -88,6 +89,18 @@ void frmMainForm::wireMenus() {
     QObject::connect(&d->editor(), &::AudioEditor2::SelectionChanged, [this, d] { selectionChanged(*d); });
   }
   mnuFadeFunction.Click = [this] { builtin::autoFade(deck(1).editor()); };
+  mnuAmplify2.Click = [] { showDeckOneSlider(1, 1); };
+  mnuAmplify1.Click = [] { showDeckOneSlider(1, 2); };
+  noralize.Click = [] { showDeckOneSlider(1, 4); };
+  mnuTimeShift.Click = [] { showDeckOneSlider(1, 30); };
+  mnuAmplify2_2.Click = [] { showDeckOneSlider(2, 1); };
+  mnuAmplify1_2.Click = [] { showDeckOneSlider(2, 2); };
+  noralize2.Click = [] { showDeckOneSlider(2, 4); };
+  mnuChorus.Click = [] { showDeckChorus(); };
+  mnuEcho.Click = [] { showDeckEcho(); };
+  mnuFlanger.Click = [] { showDeckFlanger(); };
+  mnuReverb.Click = [] { showDeckReverb(); };
+  mnuVibrato.Click = [] { showDeckVibrato(); };
   reverse.Click = [this] { reverseDeck(deck(1)); };
   mnuVocalRemover.Click = [this] { mnuVocal_Reducer_Click(); };
   Button1.Click = [this] { PopupMenu(mnuTxtFile); };

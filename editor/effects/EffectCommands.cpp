@@ -1,17 +1,17 @@
 #include "editor/effects/EffectCommands.h"
 
-#include "editor/effects/OneSliderEffects.h"
-#include "editor/effects/frmChorus_Effects.h"
+#include "shared/effects/OneSliderEffects.h"
+#include "shared/effects/frmChorus_Effects.h"
 #include "editor/effects/frmComp_Effects.h"
 #include "editor/effects/frmDelay_Effects.h"
-#include "editor/effects/frmEcho_Effects.h"
-#include "editor/effects/frmEffects.h"
+#include "shared/effects/frmEcho_Effects.h"
+#include "shared/effects/frmEffects.h"
 #include "editor/effects/frmExpander_Effects.h"
 #include "editor/effects/frmFadeIn.h"
 #include "editor/effects/frmFadeOut.h"
-#include "editor/effects/frmFlanger_Effects.h"
+#include "shared/effects/frmFlanger_Effects.h"
 #include "editor/effects/frmMix_Effects.h"
-#include "editor/effects/frmVibrato_Effects.h"
+#include "shared/effects/frmVibrato_Effects.h"
 
 namespace editor {
 

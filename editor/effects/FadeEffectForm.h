@@ -3,7 +3,7 @@
 // starts (fade in) or ends (fade out). Unlike the other effect windows they stop playback and
 // recording first, select nothing themselves (the editor fades what is selected), and their
 // slider has no value label.
-#include "editor/effects/EffectDialogForm.h"
+#include "shared/effects/EffectDialogForm.h"
 
 namespace editor {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The compressor window: threshold, rate and RMS time into the editor's compressor.
-#include "editor/effects/SliderEffectForm.h"
+#include "shared/effects/SliderEffectForm.h"
 
 namespace editor {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The delay window: delay time, mix depth and feedback into the editor's delay.
-#include "editor/effects/SliderEffectForm.h"
+#include "shared/effects/SliderEffectForm.h"
 
 namespace editor {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The expander window: threshold, rate and RMS time into the editor's expander.
-#include "editor/effects/SliderEffectForm.h"
+#include "shared/effects/SliderEffectForm.h"
 
 namespace editor {
 

@@ -2,7 +2,7 @@
 
 #include "components/editor/AudioEditor2.h"
 #include "components/editor/Transform.h"
-#include "editor/effects/SingleValue.h"
+#include "shared/effects/SingleValue.h"
 
 namespace editor {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The channel-mix window: the four cross-gains of the stereo channels.
-#include "editor/effects/SliderEffectForm.h"
+#include "shared/effects/SliderEffectForm.h"
 
 namespace editor {
 

@@ -2,7 +2,7 @@
 // The preset frame the filter and equaliser windows share ("Custom Settings: "): the list of
 // named settings of one folder below the work folder's Effects folder, the name box, create and
 // delete. The files themselves are kept by editor::PresetStore.
-#include "editor/effects/PresetStore.h"
+#include "shared/effects/PresetStore.h"
 
 #include <QChar>
 #include <QString>

@@ -4,8 +4,8 @@
 // selection (or the whole sound). Named settings in Effects\Hiss of the work folder.
 //
 // The tools window's "Minimize crackle and hiss" shows it: frmCrakleFilter.Show().
-#include "editor/effects/EffectHost.h"
-#include "editor/effects/PresetStore.h"
+#include "shared/effects/EffectHost.h"
+#include "shared/effects/PresetStore.h"
 #include "platform/ui/Ui.h"
 
 namespace editor::filters {

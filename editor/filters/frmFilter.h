@@ -5,8 +5,8 @@
 //
 // The main window's seven "Filte&rs" entries call ShowFilter(code) (101 Band Pass, 102 Low Pass,
 // 103 High Pass, 104 Low Shelf, 105 High Shelf, 106 Notch, 107 Peak EQ).
-#include "editor/effects/EffectHost.h"
-#include "editor/effects/PresetStore.h"
+#include "shared/effects/EffectHost.h"
+#include "shared/effects/PresetStore.h"
 #include "editor/filters/FilterTable.h"
 #include "platform/ui/Ui.h"
 

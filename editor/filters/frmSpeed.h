@@ -4,7 +4,7 @@
 // cuts out whatever the moving selection holds when the user sees the click inside it.
 //
 // The tools window's click-removal command shows it: frmSpeed.Show().
-#include "editor/effects/EffectHost.h"
+#include "shared/effects/EffectHost.h"
 #include "platform/ui/Ui.h"
 
 #include <cstdint>

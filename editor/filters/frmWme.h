@@ -5,8 +5,8 @@
 // closes.
 //
 // The main window's "Equalizer" entry shows it: frmWme.Show().
-#include "editor/effects/EffectHost.h"
-#include "editor/effects/PresetStore.h"
+#include "shared/effects/EffectHost.h"
+#include "shared/effects/PresetStore.h"
 #include "editor/filters/EqBands.h"
 #include "platform/ui/Ui.h"
 

@@ -1,7 +1,7 @@
 // frmMain: design, start-up, shut-down and the open roads' window side.
 #include "editor/main/frmMain.h"
 
-#include "editor/effects/EffectDialogForm.h"
+#include "shared/effects/EffectDialogForm.h"
 #include "editor/main/Guarded.h"
 #include "editor/main/PresetsCopy.h"
 #include "editor/main/StartupOptions.h"

@@ -8,7 +8,7 @@
 #include "editor/main/AudioRecord.h"
 #include "editor/main/OpenRoad.h"
 #include "editor/main/SettingsFiles.h"
-#include "editor/effects/EffectHost.h"
+#include "shared/effects/EffectHost.h"
 #include "editor/filters/frmCrakleFilter.h"
 #include "editor/filters/frmFilter.h"
 #include "editor/filters/frmSpeed.h"

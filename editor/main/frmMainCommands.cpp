@@ -2,8 +2,8 @@
 // that need no settings window. One table gives every menu item its caption and its command; the
 // toolbar's buttons run their menu item's Click.
 #include "editor/effects/EffectCommands.h"
-#include "editor/effects/EffectDialogForm.h"
-#include "editor/effects/frmEffects.h"
+#include "shared/effects/EffectDialogForm.h"
+#include "shared/effects/frmEffects.h"
 #include "components/editor/BuiltInEffects.h"
 #include "editor/main/Guarded.h"
 #include "editor/main/frmMain.h"

@@ -1,6 +1,6 @@
 #pragma once
 // frmScales: " - Scale View/ Type..." — the units of the editor's two rulers, applied at once.
-#include "editor/effects/EffectHost.h"
+#include "shared/effects/EffectHost.h"
 #include "platform/ui/Ui.h"
 
 namespace themes {

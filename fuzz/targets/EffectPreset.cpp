@@ -1,4 +1,4 @@
-#include "editor/effects/PresetStore.h"
+#include "shared/effects/PresetStore.h"
 #include "fuzz/targets/Readers.h"
 #include "fuzz/targets/Scratch.h"
 

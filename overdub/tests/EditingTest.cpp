@@ -10,21 +10,6 @@ namespace {
 
 class EditingTest : public PrundleTest {
 protected:
-  Sound document(int n, int64_t from = 0, int64_t count = -1) {
-    ::AudioEditor2& e = ed(n);
-    if (count < 0) count = e.document().frames() - from;
-    Sound s;
-    s.channels = e.document().channels();
-    s.rate = e.document().sampleRate();
-    s.samples.resize(size_t(count * s.channels));
-    e.document().read(from, count, s.samples.data());
-    return s;
-  }
-  void loadTone(int n, double hz, double amplitude, double seconds = 1.0) {
-    const QString p = tempPath(QString("tone%1.wav").arg(n));
-    ASSERT_TRUE(writeWav(p, sine(hz, seconds, 44100, 2, amplitude)));
-    ASSERT_EQ(ed(n).Open(p), 0);
-  }
   QStringList popup(SMButton& b) {
     script().answerPopup("");
     b.Click();

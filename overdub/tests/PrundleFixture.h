@@ -53,6 +53,22 @@ protected:
     EXPECT_EQ(ed(n).Open(p), 0);
     return readWav(p);
   }
+  void loadTone(int n, double hz, double amplitude, double seconds = 1.0) {
+    const QString p = tempPath(QString("tone%1.wav").arg(n));
+    ASSERT_TRUE(writeWav(p, sine(hz, seconds, 44100, 2, amplitude)));
+    ASSERT_EQ(ed(n).Open(p), 0);
+  }
+  // Deck n's sound as the document holds it (frames [from, from + count), all when count < 0).
+  Sound document(int n, int64_t from = 0, int64_t count = -1) {
+    ::AudioEditor2& e = ed(n);
+    if (count < 0) count = e.document().frames() - from;
+    Sound s;
+    s.channels = e.document().channels();
+    s.rate = e.document().sampleRate();
+    s.samples.resize(size_t(count * s.channels));
+    e.document().read(from, count, s.samples.data());
+    return s;
+  }
   void select(int n, int64_t start, int64_t end) {
     pos(n).setSelected(false);
     pos(n).setStartSelect(start);

@@ -25,14 +25,6 @@ protected:
     const int64_t from = pos(n).CurrentPosition();
     return waitFor([&] { return pos(n).CurrentPosition() >= from + frames; }, 10000);
   }
-  Sound document(int n) {
-    Sound s;
-    s.channels = ed(n).document().channels();
-    s.rate = ed(n).document().sampleRate();
-    s.samples.resize(size_t(ed(n).document().frames() * s.channels));
-    ed(n).document().read(0, ed(n).document().frames(), s.samples.data());
-    return s;
-  }
   // Frames [at, at + count) of deck n equal the fake input's first `count` frames (the input is
   // gone once the recording ended, so its tone is worked out here).
   void expectTake(int n, int64_t at, int64_t count) {

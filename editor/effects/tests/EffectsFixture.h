@@ -4,8 +4,8 @@
 // comparing the document with the reference after the Transform call the window should make.
 #include "components/editor/AudioEditor2.h"
 #include "components/editor/Transform.h"
-#include "editor/effects/EffectDialogForm.h"
-#include "editor/effects/PresetStore.h"
+#include "shared/effects/EffectDialogForm.h"
+#include "shared/effects/PresetStore.h"
 #include "platform/ui/testing/UiTest.h"
 #include "testsupport/Signals.h"
 

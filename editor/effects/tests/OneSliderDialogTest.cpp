@@ -3,7 +3,7 @@
 #include "EffectsFixture.h"
 
 #include "editor/effects/EffectCommands.h"
-#include "editor/effects/frmEffects.h"
+#include "shared/effects/frmEffects.h"
 
 #include <cmath>
 

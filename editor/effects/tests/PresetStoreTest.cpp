@@ -1,5 +1,5 @@
 // The preset files: bytes written, numbers read back, names, and the shipped presets.
-#include "editor/effects/PresetStore.h"
+#include "shared/effects/PresetStore.h"
 
 #include "testsupport/TestEnvironment.h"
 

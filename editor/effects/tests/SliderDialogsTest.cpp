@@ -3,14 +3,14 @@
 #include "EffectsFixture.h"
 
 #include "editor/effects/EffectCommands.h"
-#include "editor/effects/frmChorus_Effects.h"
+#include "shared/effects/frmChorus_Effects.h"
 #include "editor/effects/frmComp_Effects.h"
 #include "editor/effects/frmDelay_Effects.h"
-#include "editor/effects/frmEcho_Effects.h"
+#include "shared/effects/frmEcho_Effects.h"
 #include "editor/effects/frmExpander_Effects.h"
-#include "editor/effects/frmFlanger_Effects.h"
+#include "shared/effects/frmFlanger_Effects.h"
 #include "editor/effects/frmMix_Effects.h"
-#include "editor/effects/frmVibrato_Effects.h"
+#include "shared/effects/frmVibrato_Effects.h"
 
 #include <QAbstractButton>
 #include <QWidget>

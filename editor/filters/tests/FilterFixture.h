@@ -3,7 +3,7 @@
 // windows as a user would and measuring what they did to the sound.
 #include "components/editor/AudioEditor2.h"
 #include "components/editor/Transform.h"
-#include "editor/effects/EffectHost.h"
+#include "shared/effects/EffectHost.h"
 #include "platform/ui/testing/UiTest.h"
 #include "testsupport/Signals.h"
 

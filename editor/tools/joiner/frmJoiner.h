@@ -1,7 +1,7 @@
 #pragma once
 // Album maker: each file the user picks is appended to the editor's document, optionally
 // followed by three seconds of silence; into an empty document the first file is opened.
-#include "editor/effects/EffectHost.h"
+#include "shared/effects/EffectHost.h"
 #include "editor/tools/joiner/JoinerHost.h"
 #include "platform/ui/Ui.h"
 

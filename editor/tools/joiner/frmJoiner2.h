@@ -2,7 +2,7 @@
 // Sample & Loop: one short file (the loop) repeated n times in the editor's document, either as a
 // new sound (Insert) or mixed into the sound already there from its start (Mix). A player of the
 // window's own lets the user hear the loop once or n times and measures its length.
-#include "editor/effects/EffectHost.h"
+#include "shared/effects/EffectHost.h"
 #include "editor/tools/joiner/JoinerHost.h"
 #include "platform/ui/Ui.h"
 

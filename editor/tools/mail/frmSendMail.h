@@ -3,7 +3,7 @@
 // it through the SMTP server whose settings the window keeps (Vantris\Tarnwick, Config). The
 // password is kept for the running session only, never in the settings.
 // The main window's "Send Audio eMail" menu item calls ShowSendMail(host).
-#include "editor/effects/EffectHost.h"
+#include "shared/effects/EffectHost.h"
 #include "editor/tools/mail/MailSender.h"
 #include "platform/ui/Ui.h"
 

@@ -2,7 +2,7 @@
 // The visual chopper: cuts the editor's sound at its markers into numbered WAV or MP3 files in a
 // chosen folder (piece i from marker i to marker i + 1), with a marker list of its own. Cancel
 // reaches a running chop through the message loop that the editor's progress lets run.
-#include "editor/effects/EffectHost.h"
+#include "shared/effects/EffectHost.h"
 #include "editor/tools/markers/MarkerList.h"
 #include "platform/ui/Ui.h"
 

@@ -3,7 +3,7 @@
 // at the selection, delete one, clear them all and move the editor to one by double-clicking.
 // The main window calls Add and Clear directly (loading the window without showing it); each
 // new document starts with Clear.
-#include "editor/effects/EffectHost.h"
+#include "shared/effects/EffectHost.h"
 #include "editor/tools/markers/MarkerList.h"
 #include "platform/ui/Ui.h"
 

@@ -2,7 +2,7 @@
 // A stand-in for the main window around a real editor control: the document, the work drive and
 // the windows the tools menu opens (small forms that only show themselves).
 #include "components/editor/AudioEditor2.h"
-#include "editor/effects/EffectHost.h"
+#include "shared/effects/EffectHost.h"
 #include "editor/tools/windows/ToolsHost.h"
 #include "platform/ui/testing/UiTest.h"
 #include "testsupport/Signals.h"

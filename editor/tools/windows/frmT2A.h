@@ -2,7 +2,7 @@
 // Text to audio: speaks the text document of this window into "t2a.wav" in the editor's work
 // folder and then opens that file in the editor. The main window's text-file menu item calls
 // OpenTextForSpeech with the file the user picked.
-#include "editor/effects/EffectHost.h"
+#include "shared/effects/EffectHost.h"
 #include "editor/tools/windows/TextToSpeech.h"
 #include "platform/ui/Ui.h"
 

@@ -2,7 +2,7 @@
 // The editor's tools menu: a form that is never shown and only holds the menu mnuTools, which the
 // main window pops up at the mouse. Its entries start the other programs of the suite from the
 // program folder, open tool windows of the editor, and convert the speed of the loaded document.
-#include "editor/effects/EffectHost.h"
+#include "shared/effects/EffectHost.h"
 #include "editor/tools/windows/ToolsHost.h"
 #include "platform/ui/Ui.h"
 

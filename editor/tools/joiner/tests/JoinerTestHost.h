@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for the main window around a real editor control, and helpers to read the document.
 #include "components/editor/AudioEditor2.h"
-#include "editor/effects/EffectHost.h"
+#include "shared/effects/EffectHost.h"
 #include "editor/tools/joiner/JoinerHost.h"
 #include "platform/ui/testing/UiTest.h"
 #include "testsupport/Signals.h"

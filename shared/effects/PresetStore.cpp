@@ -1,4 +1,4 @@
-#include "editor/effects/PresetStore.h"
+#include "shared/effects/PresetStore.h"
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Paths.h"

@@ -1,9 +1,10 @@
-#include "editor/effects/EffectDialogForm.h"
+#include "shared/effects/EffectDialogForm.h"
 
 #include "components/editor/AudioEditor2.h"
 #include "platform/core/VbError.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <stdexcept>
 
 namespace editor {
@@ -17,14 +18,15 @@ EffectHost* g_host = nullptr;
 void setEffectHost(EffectHost* host) { g_host = host; }
 EffectHost* effectHost() { return g_host; }
 
-EffectDialogForm::EffectDialogForm(const QString& name, const QString& frameName)
-    : Form(name), PresetFrame(this, frameName) {
+EffectDialogForm::EffectDialogForm(const QString& name, const QString& frameName, EffectDialogStyle style)
+    : Form(name), PresetFrame(this, frameName), style_(style) {
   Command1.Click = [this] { Command1_Click(); };
   Command2.Click = [this] { Command2_Click(); };
-  Command3.Click = [this] { Command3_Click(); };
-  Command4.Click = [this] { Command4_Click(); };
-  Command5.Click = [this] { Command5_Click(); };
-  File1.Click = [this] { File1_Click(); };
+  // The deck style has no in-place apply and no presets.
+  Command3.Click = [this] { if (!deckStyle()) Command3_Click(); };
+  Command4.Click = [this] { if (!deckStyle()) Command4_Click(); };
+  Command5.Click = [this] { if (!deckStyle()) Command5_Click(); };
+  File1.Click = [this] { if (!deckStyle()) File1_Click(); };
   Timer1.Tick = [this] { Timer1_Timer(); };
 }
 
@@ -58,6 +60,7 @@ void EffectDialogForm::designButtons(int top, int cancelLeft, int command3Left, 
   Command1.setCaption("Apply");
   Command3.Move(command3Left, command3Top, command3Width, 495);
   Command3.setCaption("Command3");
+  if (deckStyle()) Command3.setVisible(false);
 }
 
 void EffectDialogForm::designPresetFrame(int left, int top) {
@@ -76,18 +79,24 @@ void EffectDialogForm::designPresetFrame(int left, int top) {
   Command5.setToolTipText("Set custom setting file...");
   Timer1.setInterval(1000);
   Timer1.setEnabled(true);
+  if (deckStyle()) PresetFrame.setVisible(false);
 }
 
 void EffectDialogForm::Form_Initialize() { KeepOnTop(*this, true); }
 
-void EffectDialogForm::Form_Load() { applyTabOrder(); }
+// Every load, not only the first: a window opened again after Apply or Cancel is on top at once.
+void EffectDialogForm::Form_Load() {
+  KeepOnTop(*this, true);
+  applyTabOrder();
+}
 
 void EffectDialogForm::Timer1_Timer() { KeepOnTop(*this, true); }
 
 // Tab order as TabIndex and as the widgets' focus chain, so that Tab from Apply reaches Command3.
 void EffectDialogForm::applyTabOrder() {
   std::vector<Control*> order = leadingTabOrder();
-  if (presetTabReversed) order.insert(order.end(), {&Command5, &File1, &Command4, &txtSetting});
+  if (deckStyle()) order.erase(std::remove(order.begin(), order.end(), &Command3), order.end());
+  else if (presetTabReversed) order.insert(order.end(), {&Command5, &File1, &Command4, &txtSetting});
   else order.insert(order.end(), {&txtSetting, &Command4, &File1, &Command5});
   for (size_t i = 0; i < order.size(); ++i) {
     order[i]->setTabIndex(int(i));
@@ -104,14 +113,16 @@ void EffectDialogForm::select_it() {
   p.setEndSelect(p.TotalSamples());
 }
 
+// The deck program's slider dialogs leave the shared code alone.
 void EffectDialogForm::Command2_Click() {
-  nEffectCode = 0;
+  if (!deckStyle()) nEffectCode = 0;
   Unload();
 }
 
 // ---- the preset box ----
 
 void EffectDialogForm::openPresetList() {
+  if (deckStyle()) return;
   listFolder_ = presetFolder();
   refreshPresetList();
   // The first setting by name is loaded at once; an empty list keeps the defaults.

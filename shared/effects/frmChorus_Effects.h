@@ -1,12 +1,12 @@
 #pragma once
 // The chorus window: five sliders into the editor's chorus.
-#include "editor/effects/SliderEffectForm.h"
+#include "shared/effects/SliderEffectForm.h"
 
 namespace editor {
 
 class frmChorus_EffectsForm : public SliderEffectForm {
 public:
-  frmChorus_EffectsForm();
+  explicit frmChorus_EffectsForm(EffectDialogStyle style = EffectDialogStyle::Editor);
 
 protected:
   void applyEffect(const std::vector<int32_t>& v) override;

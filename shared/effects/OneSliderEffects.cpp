@@ -1,7 +1,7 @@
-#include "editor/effects/OneSliderEffects.h"
+#include "shared/effects/OneSliderEffects.h"
 
 #include "components/editor/Transform.h"
-#include "editor/effects/SingleValue.h"
+#include "shared/effects/SingleValue.h"
 
 namespace editor {
 

@@ -1,8 +1,8 @@
-#include "editor/effects/frmVibrato_Effects.h"
+#include "shared/effects/frmVibrato_Effects.h"
 
 #include "components/editor/AudioEditor2.h"
 #include "components/editor/Transform.h"
-#include "editor/effects/SingleValue.h"
+#include "shared/effects/SingleValue.h"
 
 namespace editor {
 
@@ -24,7 +24,8 @@ SliderDialogDesign windowDesign() {
 }
 }  // namespace
 
-frmVibrato_EffectsForm::frmVibrato_EffectsForm() : SliderEffectForm("frmVibrato_Effects", "Frame2", windowDesign()) {}
+frmVibrato_EffectsForm::frmVibrato_EffectsForm(EffectDialogStyle style)
+    : SliderEffectForm("frmVibrato_Effects", "Frame2", windowDesign(), style) {}
 
 void frmVibrato_EffectsForm::applyEffect(const std::vector<int32_t>& v) {
   document().Transform().Vibrato(single(v[0]), single(v[1]), 0);

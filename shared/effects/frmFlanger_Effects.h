@@ -1,12 +1,12 @@
 #pragma once
 // The flanger window: five sliders into the editor's flanger.
-#include "editor/effects/SliderEffectForm.h"
+#include "shared/effects/SliderEffectForm.h"
 
 namespace editor {
 
 class frmFlanger_EffectsForm : public SliderEffectForm {
 public:
-  frmFlanger_EffectsForm();
+  explicit frmFlanger_EffectsForm(EffectDialogStyle style = EffectDialogStyle::Editor);
 
 protected:
   void applyEffect(const std::vector<int32_t>& v) override;

@@ -2,13 +2,13 @@
 // The echo window, which is also the reverb window (the Reverb command only changes its
 // caption): five sliders, of which the editor's reverb takes four; the delay rate is shown, saved
 // and loaded with the others but not passed.
-#include "editor/effects/SliderEffectForm.h"
+#include "shared/effects/SliderEffectForm.h"
 
 namespace editor {
 
 class frmEcho_EffectsForm : public SliderEffectForm {
 public:
-  frmEcho_EffectsForm();
+  explicit frmEcho_EffectsForm(EffectDialogStyle style = EffectDialogStyle::Editor);
 
 protected:
   void applyEffect(const std::vector<int32_t>& v) override;

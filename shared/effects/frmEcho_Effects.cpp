@@ -1,8 +1,8 @@
-#include "editor/effects/frmEcho_Effects.h"
+#include "shared/effects/frmEcho_Effects.h"
 
 #include "components/editor/AudioEditor2.h"
 #include "components/editor/Transform.h"
-#include "editor/effects/SingleValue.h"
+#include "shared/effects/SingleValue.h"
 
 namespace editor {
 
@@ -34,7 +34,8 @@ SliderDialogDesign windowDesign() {
 
 }  // namespace
 
-frmEcho_EffectsForm::frmEcho_EffectsForm() : SliderEffectForm("frmEcho_Effects", "Frame1", windowDesign()) {}
+frmEcho_EffectsForm::frmEcho_EffectsForm(EffectDialogStyle style)
+    : SliderEffectForm("frmEcho_Effects", "Frame1", windowDesign(), style) {}
 
 // Rows 5, 4, 3 and 1: delay time, depth, gain and echo rate.
 void frmEcho_EffectsForm::applyEffect(const std::vector<int32_t>& v) {

@@ -1,8 +1,8 @@
-#include "editor/effects/frmChorus_Effects.h"
+#include "shared/effects/frmChorus_Effects.h"
 
 #include "components/editor/AudioEditor2.h"
 #include "components/editor/Transform.h"
-#include "editor/effects/SingleValue.h"
+#include "shared/effects/SingleValue.h"
 
 namespace editor {
 
@@ -24,7 +24,8 @@ SliderDialogDesign windowDesign() {
 }
 }  // namespace
 
-frmChorus_EffectsForm::frmChorus_EffectsForm() : SliderEffectForm("frmChorus_Effects", "Frame1", windowDesign()) {}
+frmChorus_EffectsForm::frmChorus_EffectsForm(EffectDialogStyle style)
+    : SliderEffectForm("frmChorus_Effects", "Frame1", windowDesign(), style) {}
 
 void frmChorus_EffectsForm::applyEffect(const std::vector<int32_t>& v) {
   document().Transform().Chorus(single(v[0]), single(v[1]), single(v[2]), single(v[3]), single(v[4]), 0);

@@ -1,6 +1,7 @@
-#include "editor/effects/SliderEffectForm.h"
+#include "shared/effects/SliderEffectForm.h"
 
 #include "components/editor/AudioEditor2.h"
+#include "shared/Guarded.h"
 
 namespace editor {
 
@@ -11,8 +12,9 @@ namespace {
 int rowTop(int k) { return 600 + 480 * (k - 1); }
 }  // namespace
 
-SliderEffectForm::SliderEffectForm(const QString& name, const QString& frameName, SliderDialogDesign design)
-    : EffectDialogForm(name, frameName), design_(std::move(design)) {
+SliderEffectForm::SliderEffectForm(const QString& name, const QString& frameName, SliderDialogDesign design,
+                                   EffectDialogStyle style)
+    : EffectDialogForm(name, frameName, style), design_(std::move(design)) {
   presetTabReversed = design_.presetTabReversed;
   for (int k = 1; k <= int(design_.rows.size()); ++k) {
     captions_.push_back(std::make_unique<Label>(this, QString("Label%1").arg(k + 1)));
@@ -23,7 +25,9 @@ SliderEffectForm::SliderEffectForm(const QString& name, const QString& frameName
 }
 
 void SliderEffectForm::Design() {
-  designToolWindow(design_.caption, design_.clientWidth, design_.clientHeight);
+  // Without the preset box the window ends below Apply and Cancel.
+  designToolWindow(design_.caption, design_.clientWidth,
+                   deckStyle() ? design_.buttonTop + 495 + 240 : design_.clientHeight);
   Label1.Move(120, 120, 4455, 255);
   Label1.setAlignment(vbCenter);
   Label1.setCaption("Sliders are set to default values.");
@@ -58,6 +62,17 @@ void SliderEffectForm::Form_Load() {
 void SliderEffectForm::Slider_ValueChanging(int k) { Text(k).setCaption(QString::number(Slider(k).Value())); }
 
 void SliderEffectForm::Command1_Click() {
+  if (deckStyle()) {
+    EffectHost& h = host();
+    const bool playing = h.Playing();
+    if (playing) guarded([&] { h.Stop(); });
+    guarded([&] { select_it(); });
+    guarded([&] { applyEffect(presetValues()); });
+    if (playing) guarded([&] { h.Play(); });
+    Unload();
+    guarded([&] { document().Position().setSelected(false); });
+    return;
+  }
   select_it();
   applyEffect(presetValues());
   Unload();

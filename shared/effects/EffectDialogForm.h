@@ -1,14 +1,15 @@
 #pragma once
-// The frame every effect window of the editor stands on: a small topmost tool window with Apply,
-// Cancel, a keyboard-only in-place apply button (Command3) and the "Custom Settings: " box, in
-// which the user saves the sliders under a name, loads a saved setting by picking it and deletes
-// one. The window renews its topmost place every second (Timer1).
+// The frame every effect window stands on: a small topmost tool window with Apply and Cancel. In
+// the editor's style it also has a keyboard-only in-place apply button (Command3) and the
+// "Custom Settings: " box, in which the user saves the sliders under a name, loads a saved setting
+// by picking it and deletes one; the deck style has neither (both are hidden and never act). The
+// window renews its topmost place every second (Timer1).
 //
 // Derived windows give the sliders (their values for the preset file), the preset folder and the
 // effect. Every window reaches the document through an EffectHost: its own (setHost) or the one
 // the main window registered for all of them (setEffectHost).
-#include "editor/effects/EffectHost.h"
-#include "editor/effects/PresetStore.h"
+#include "shared/effects/EffectHost.h"
+#include "shared/effects/PresetStore.h"
 #include "platform/ui/Ui.h"
 
 #include <cstdint>
@@ -23,7 +24,11 @@ EffectHost* effectHost();
 class EffectDialogForm : public platform::ui::Form {
 public:
   // `frameName`: the preset box is "Frame1" in some windows and "Frame2" in others.
-  EffectDialogForm(const QString& name, const QString& frameName);
+  EffectDialogForm(const QString& name, const QString& frameName,
+                   EffectDialogStyle style = EffectDialogStyle::Editor);
+
+  EffectDialogStyle style() const { return style_; }
+  bool deckStyle() const { return style_ == EffectDialogStyle::Deck; }
 
   void setHost(EffectHost& host) { host_ = &host; }
   EffectHost& host() const;
@@ -67,17 +72,20 @@ protected:
   // as Delete, list, Create, name instead of name, Create, list, Delete.
   virtual std::vector<platform::ui::Control*> leadingTabOrder() = 0;
   bool presetTabReversed = false;
+  const EffectDialogStyle style_;
 
   // ---- for the windows ----
   // The preset folder below the work folder's Effects on the work drive.
   QString effectsFolder(const QString& folderName) const;
-  // Design of the shared parts: the preset box at (left, top), fixed size, and its controls.
+  // Design of the shared parts: the preset box at (left, top), fixed size, and its controls
+  // (hidden in the deck style).
   void designPresetFrame(int left, int top);
   // Design of Apply and Cancel at `top`, Cancel at `cancelLeft`, and Command3.
   void designButtons(int top, int cancelLeft, int command3Left, int command3Top, int command3Width = 1215);
   // The tool-window look of most effect windows.
   void designToolWindow(const QString& caption, int clientWidth, int clientHeight);
-  // Points the list at the window's folder and picks its first setting (which loads it).
+  // Points the list at the window's folder and picks its first setting (which loads it); nothing
+  // in the deck style.
   void openPresetList();
   AudioEditor2& document() const;
 

@@ -1,12 +1,12 @@
 #pragma once
 // The vibrato window: depth and frequency into the editor's vibrato.
-#include "editor/effects/SliderEffectForm.h"
+#include "shared/effects/SliderEffectForm.h"
 
 namespace editor {
 
 class frmVibrato_EffectsForm : public SliderEffectForm {
 public:
-  frmVibrato_EffectsForm();
+  explicit frmVibrato_EffectsForm(EffectDialogStyle style = EffectDialogStyle::Editor);
 
 protected:
   void applyEffect(const std::vector<int32_t>& v) override;

@@ -1,11 +1,12 @@
 #pragma once
 // Effect windows with a column of design sliders: row k has its caption (Label<k+1>), its value
 // label (Text<k>) that follows the slider, and the slider (Slider<k>). At every load each slider
-// takes its Min, Max and default, then the first saved setting of the folder, if any, is loaded.
-// Apply selects the whole sound when nothing is selected, runs the effect, closes the window and
-// leaves the editor with no selection; Command3 does the same but keeps the window and the
-// selection.
-#include "editor/effects/EffectDialogForm.h"
+// takes its Min, Max and default, then (editor style) the first saved setting of the folder, if
+// any, is loaded. Apply selects the whole sound when nothing is selected, runs the effect, closes
+// the window and leaves the editor with no selection; in the deck style a playing deck is stopped
+// before and played again after the effect, and errors of any step are passed over. Command3
+// (editor style) does the same but keeps the window and the selection.
+#include "shared/effects/EffectDialogForm.h"
 #include "platform/ui/NCTSliderA2.h"
 
 #include <memory>
@@ -42,7 +43,8 @@ struct SliderDialogDesign {
 
 class SliderEffectForm : public EffectDialogForm {
 public:
-  SliderEffectForm(const QString& name, const QString& frameName, SliderDialogDesign design);
+  SliderEffectForm(const QString& name, const QString& frameName, SliderDialogDesign design,
+                   EffectDialogStyle style = EffectDialogStyle::Editor);
 
   platform::ui::Label Label1{this, "Label1"};  // "Sliders are set to default values."
 

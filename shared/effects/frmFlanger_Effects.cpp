@@ -1,8 +1,8 @@
-#include "editor/effects/frmFlanger_Effects.h"
+#include "shared/effects/frmFlanger_Effects.h"
 
 #include "components/editor/AudioEditor2.h"
 #include "components/editor/Transform.h"
-#include "editor/effects/SingleValue.h"
+#include "shared/effects/SingleValue.h"
 
 namespace editor {
 
@@ -25,7 +25,8 @@ SliderDialogDesign windowDesign() {
 }
 }  // namespace
 
-frmFlanger_EffectsForm::frmFlanger_EffectsForm() : SliderEffectForm("frmFlanger_Effects", "Frame2", windowDesign()) {}
+frmFlanger_EffectsForm::frmFlanger_EffectsForm(EffectDialogStyle style)
+    : SliderEffectForm("frmFlanger_Effects", "Frame2", windowDesign(), style) {}
 
 void frmFlanger_EffectsForm::applyEffect(const std::vector<int32_t>& v) {
   document().Transform().Flanger(single(v[0]), single(v[1]), single(v[2]), single(v[3]), single(v[4]), 0);
