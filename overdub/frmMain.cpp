@@ -84,7 +84,8 @@ void frmMainForm::Design() {
   designDeck(Button39, "Deck 2:", 3960, AudioEditor2, 2875,
              {&Button4, &Button5, &Button6, &Button8, &Button9, &Button10, &Button11, &Button34},
              {&Button20, &Button21, &Button22, &Button23, &Button24, &Button25}, *deck2_, Picture2b);
-  Label8.Move(1920, 3960, 8145, 240);
+  // Between deck 2's title and deck 1's transport row, which shares its height.
+  Label8.Move(1920, 3960, 1935, 240);
   Label1b.Move(1920, 3720, 8145, 240);
   Label1b.setVisible(false);
   for (Label* l : {&Label1, &Label8, &Label1b}) {

@@ -12,9 +12,12 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #ifndef SUITE_PROGRAM_DIR
 #define SUITE_PROGRAM_DIR ""
@@ -191,6 +194,34 @@ void RealApp::activate(const QString& windowId) {
   xdo({"windowfocus", windowId});
 }
 
+bool RealApp::closeWindow(const QString& windowId) {
+  bool ok = false;
+  const xcb_window_t window = windowId.toUInt(&ok);
+  if (!ok) return false;
+  xcb_connection_t* c = xcb_connect(XServer::shared().display().toLocal8Bit().constData(), nullptr);
+  if (xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    return false;
+  }
+  auto atom = [c](const char* name) {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_NONE);
+    std::free(r);
+    return a;
+  };
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = window;
+  ev.type = atom("WM_PROTOCOLS");
+  ev.data.data32[0] = atom("WM_DELETE_WINDOW");
+  ev.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+  const bool sent = xcb_flush(c) > 0;
+  xcb_disconnect(c);
+  return sent;
+}
+
 // With no window manager nobody hands the focus back when a dialog closes: keys go to one of the
 // program's windows, the newest shown, as a desktop would do.
 void RealApp::ensureFocus() {
@@ -235,30 +266,38 @@ bool RealApp::chooseMenu(const QStringList& path) {
       QJsonObject it = iv.toObject();
       if (stripAmp(it["text"].toString()) != stripAmp(path.first()) || !it.contains("cx")) continue;
       clickAt({it["cx"].toInt(), it["cy"].toInt()});
-      for (int level = 1; level < path.size(); ++level) {
-        QPoint target;
-        bool found = waitUntil([&] {
-          QJsonArray menus = probe()["menus"].toArray();
-          if (menus.size() < level) return false;
-          for (const auto& mi : menus[menus.size() - 1].toObject()["items"].toArray()) {
-            QJsonObject m = mi.toObject();
-            if (stripAmp(m["text"].toString()) == stripAmp(path[level]) && m.contains("cx")) {
-              target = {m["cx"].toInt(), m["cy"].toInt()};
-              return true;
-            }
-          }
-          return false;
-        }, 5000);
-        if (!found) {
-          key("Escape");
-          return false;
-        }
-        clickAt(target);
-      }
-      return true;
+      return walkMenus(path.mid(1), 1);
     }
   }
   return false;
+}
+
+bool RealApp::choosePopup(const QStringList& path) { return walkMenus(path, 1); }
+
+// Clicks path[k] in the (firstLevel + k)-th open menu, waiting for each to show.
+bool RealApp::walkMenus(const QStringList& path, int firstLevel) {
+  for (int k = 0; k < path.size(); ++k) {
+    const int level = firstLevel + k;
+    QPoint target;
+    bool found = waitUntil([&] {
+      QJsonArray menus = probe()["menus"].toArray();
+      if (menus.size() < level) return false;
+      for (const auto& mi : menus[menus.size() - 1].toObject()["items"].toArray()) {
+        QJsonObject m = mi.toObject();
+        if (stripAmp(m["text"].toString()) == stripAmp(path[k]) && m.contains("cx")) {
+          target = {m["cx"].toInt(), m["cy"].toInt()};
+          return true;
+        }
+      }
+      return false;
+    }, 5000);
+    if (!found) {
+      key("Escape");
+      return false;
+    }
+    clickAt(target);
+  }
+  return true;
 }
 
 QJsonObject RealApp::probe() {

@@ -81,6 +81,8 @@ public:
   QString title(const QString& windowId);
   QRect geometry(const QString& windowId);
   void activate(const QString& windowId);
+  // The window's close box: asks the window to close as a window manager does (WM_DELETE_WINDOW).
+  bool closeWindow(const QString& windowId);
 
   // ---- Input (to the focused window; xdotool key names: "ctrl+a", "Delete", "space") ----
   void key(const QString& keys);
@@ -94,6 +96,9 @@ public:
   // Opens a top-level menu by clicking its title, then chooses an item by its text (access-key
   // ampersands ignored); submenus are walked with further texts.
   bool chooseMenu(const QStringList& path);
+  // Chooses an item of the pop-up menu that opens (after a click that pops it up) by its text;
+  // submenus are walked with further texts.
+  bool choosePopup(const QStringList& path);
 
   // ---- Reading the program's state (through its probe) ----
   QJsonObject probe();
@@ -127,6 +132,7 @@ public:
 
 private:
   QStringList xdo(const QStringList& args, int* rc = nullptr);
+  bool walkMenus(const QStringList& path, int firstLevel);
   void ensureFocus();
   QProcess proc_;
   QString probeFile_, outputPrefix_, errFile_;

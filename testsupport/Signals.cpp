@@ -241,4 +241,24 @@ bool decodesCleanly(const QString& path) {
          errors.trimmed().isEmpty();
 }
 
+double soxSeconds(const QString& path) {
+  QString out;
+  if (runTool({"soxi", "-D", path}, &out) != 0) return 0;
+  return out.trimmed().toDouble();
+}
+
+QByteArray soxChannel(const QString& path, int channel) {
+  const QString raw = path + QStringLiteral(".ch%1.raw").arg(channel);
+  if (runTool({"sox", path, "-t", "s16", raw, "remix", QString::number(channel)}) != 0) return {};
+  return fileBytes(raw);
+}
+
+double soxPeak(const QString& path) {
+  QString out;
+  runTool({"sox", path, "-n", "stat"}, &out);
+  for (const QString& line : out.split('\n'))
+    if (line.startsWith("Maximum amplitude:")) return line.section(':', 1).trimmed().toDouble();
+  return -1;
+}
+
 }  // namespace suite::test

@@ -52,5 +52,10 @@ Sound decodeWithFfmpeg(const QString& path);
 QMap<QString, QString> probeAudio(const QString& path);
 // Whether ffmpeg decodes the whole file without reporting a single error.
 bool decodesCleanly(const QString& path);
+// What sox reads of a file: its length in seconds, one channel (1 or 2) as 16-bit samples, and
+// its peak (sox's "Maximum amplitude"). 0, empty or -1 when sox cannot read it.
+double soxSeconds(const QString& path);
+QByteArray soxChannel(const QString& path, int channel);
+double soxPeak(const QString& path);
 
 }  // namespace suite::test

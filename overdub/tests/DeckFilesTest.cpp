@@ -7,6 +7,9 @@
 #include "shared/frnAbout.h"
 
 #include <QFileInfo>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 
 namespace overdub::test {
 namespace {
@@ -234,6 +237,14 @@ TEST_F(DeckFilesTest, LyricsLoadAndSaveAsPlainText) {
   script().answerOpen({rtf});
   w.mnuLoadLryicsFile.choosePopupItem();
   EXPECT_EQ(text(), QString::fromUtf8("Café naïve\nend"));
+  // Shown formatted: the bold word bold, the rest not.
+  auto* box = qobject_cast<QTextEdit*>(w.Rich.widget());
+  ASSERT_TRUE(box);
+  QTextCursor c(box->document());
+  c.setPosition(1);
+  EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+  c.setPosition(7);
+  EXPECT_EQ(c.charFormat().fontWeight(), QFont::Normal);
   script().answerSave(tempPath("out"));
   w.mnuLryicsSaveAs.choosePopupItem();
   const QByteArray saved = fileBytes(tempPath("out"));

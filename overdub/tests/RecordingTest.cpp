@@ -4,7 +4,12 @@
 // device boundary; the players run on the stepped file device.
 #include "PrundleFixture.h"
 
+#include "components/audio/device/Devices.h"
 #include "components/editor/tests/FakeInput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace overdub::test {
 namespace {
@@ -220,6 +225,77 @@ TEST_F(RecordingTest, TheInputGoingAwayKeepsTheTakeAndStopStillCompletes) {
   w.Button24.Click();
   EXPECT_FALSE(w.deck(2).flgRecord);
   EXPECT_GE(pos(2).TotalSamples(), 4410);
+}
+
+// The overdub on the sound server: deck 1 plays a click track (one click a second) to the default
+// sink while deck 2 records the sink's monitor. Each click turns up in the take at one offset
+// (found by cross-correlation), and the offset does not wander over 30 seconds.
+TEST_F(RecordingTest, OverdubOnTheSoundServerKeepsTheClicksAtAFixedOffset) {
+  if (!audio::soundServerAvailable()) GTEST_SKIP() << "no sound server (scripts/pulse-session)";
+  setAudio("Output", "Pulse");
+  constexpr int kRate = 44100, kClicks = 31, kClickFrames = 441;
+  constexpr int64_t kFirst = kRate / 4;
+  // A 10 ms burst of 2 kHz under a Hann window.
+  std::vector<float> click(kClickFrames);
+  for (int i = 0; i < kClickFrames; ++i)
+    click[size_t(i)] = float(0.8 * std::sin(2 * M_PI * 2000.0 * i / kRate) *
+                             (0.5 - 0.5 * std::cos(2 * M_PI * i / (kClickFrames - 1))));
+  Sound track;
+  track.rate = kRate;
+  track.channels = 2;
+  track.samples.assign(size_t((kFirst + int64_t(kClicks) * kRate) * 2), 0.0f);
+  for (int k = 0; k < kClicks; ++k)
+    for (int i = 0; i < kClickFrames; ++i)
+      for (int c = 0; c < 2; ++c) track.samples[size_t((kFirst + int64_t(k) * kRate + i) * 2 + c)] = click[size_t(i)];
+  const QString path = tempPath("clicks.wav");
+  ASSERT_TRUE(writeWav(path, track));
+
+  frmMainForm& w = win();
+  ASSERT_EQ(ed(1).Open(path), 0);
+  w.Button2.Click();
+  ASSERT_TRUE(ed(2).recording());
+  ASSERT_TRUE(w.deck(1).playing());
+  // Deck 1's end unlocks it while deck 2 goes on recording.
+  ASSERT_TRUE(waitFor([&] { return !w.deck(1).playing(); }, 60000));
+  EXPECT_TRUE(ed(2).recording());
+  for (SMButton* b : w.deck(1).buttonSet) EXPECT_TRUE(b->Enabled()) << b->Name().toStdString();
+  // The last click reaches the take a moment later.
+  EXPECT_TRUE(waitFor([&] { return ed(2).recordingPosition() >= track.frames() + kRate / 2; }, 10000));
+  w.Button3.Click();
+  EXPECT_FALSE(ed(2).recording());
+  EXPECT_FALSE(w.deck(2).flgRecord);
+
+  const std::vector<float> take = document(2).channel(0);
+  ASSERT_GT(int64_t(take.size()), int64_t(kClicks) * kRate);
+  // Where the click best matches the take within [from, to).
+  auto bestLag = [&](int64_t from, int64_t to) {
+    double best = -1;
+    int64_t at = -1;
+    for (int64_t p = std::max<int64_t>(0, from); p < to && p + kClickFrames <= int64_t(take.size()); ++p) {
+      double sum = 0;
+      for (int i = 0; i < kClickFrames; ++i) sum += double(take[size_t(p + i)]) * click[size_t(i)];
+      if (sum > best) {
+        best = sum;
+        at = p;
+      }
+    }
+    return at;
+  };
+  const int64_t firstAt = bestLag(0, 2 * kRate);
+  ASSERT_GE(firstAt, 0);
+  std::vector<int64_t> offsets;
+  for (int k = 0; k < kClicks; ++k) {
+    const int64_t expected = firstAt + int64_t(k) * kRate;
+    const int64_t at = bestLag(expected - kRate / 20, expected + kRate / 20);
+    ASSERT_GE(at, 0) << "click " << k;
+    offsets.push_back(at - (kFirst + int64_t(k) * kRate));
+  }
+  const auto [lo, hi] = std::minmax_element(offsets.begin(), offsets.end());
+  const double latencyMs = offsets.front() * 1000.0 / kRate, driftMs = (*hi - *lo) * 1000.0 / kRate;
+  RecordProperty("latency_ms", QString::number(latencyMs, 'f', 1).toStdString());
+  RecordProperty("drift_ms", QString::number(driftMs, 'f', 2).toStdString());
+  std::printf("overdub: clicks at %.1f ms in the take, drift %.2f ms over %d s\n", latencyMs, driftMs, kClicks - 1);
+  EXPECT_LT(driftMs, 5.0);
 }
 
 }  // namespace

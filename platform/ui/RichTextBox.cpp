@@ -9,9 +9,62 @@
 
 #include <QFile>
 #include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace platform::ui {
+
+namespace {
+
+QTextCharFormat lookOf(const RtfRun& r, const QTextCharFormat& base) {
+  QTextCharFormat f = base;
+  f.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
+  f.setFontItalic(r.italic);
+  f.setFontUnderline(r.underline);
+  f.setFontStrikeOut(r.strike);
+  if (r.halfPoints > 0) f.setFontPointSize(r.halfPoints / 2.0);
+  if (r.colour >= 0) f.setForeground(QColor(QRgb(r.colour)));
+  if (!r.font.isEmpty()) f.setFontFamilies({r.font});
+  return f;
+}
+
+Qt::Alignment alignmentOf(RtfRun::Align a) {
+  switch (a) {
+    case RtfRun::Right: return Qt::AlignRight;
+    case RtfRun::Centre: return Qt::AlignHCenter;
+    case RtfRun::Justify: return Qt::AlignJustify;
+    default: return Qt::AlignLeft;
+  }
+}
+
+// The runs as formatted text; a paragraph takes the alignment in force at its end.
+void showRuns(QTextEdit& e, const std::vector<RtfRun>& runs) {
+  e.clear();
+  const QTextCharFormat base = e.currentCharFormat();
+  QTextCursor cursor(e.document());
+  auto align = [&](RtfRun::Align a) {
+    QTextBlockFormat b = cursor.blockFormat();
+    b.setAlignment(alignmentOf(a));
+    cursor.setBlockFormat(b);
+  };
+  for (const RtfRun& r : runs) {
+    const QTextCharFormat look = lookOf(r, base);
+    const QStringList lines = r.text.split('\n');
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+      if (k > 0) {
+        align(r.align);
+        cursor.insertBlock(QTextBlockFormat(), look);
+      }
+      if (!lines[k].isEmpty()) cursor.insertText(lines[k], look);
+    }
+    align(r.align);
+  }
+  e.moveCursor(QTextCursor::Start);
+}
+
+}  // namespace
 
 // ---- RichTextBox ----
 QWidget* RichTextBox::createWidget(QWidget* parent) {
@@ -42,8 +95,11 @@ void RichTextBox::LoadFile(const QString& path, int fileType) {
   QFile f;
   if (!platform::openRegularFile(f, path)) throw platform::VbError(75, "Path/File access error");
   QByteArray data = f.readAll();
-  QString text = fileType == rtfText ? normaliseLineEnds(platform::text::decode8Bit(data)) : rtfToPlainText(data);
-  e->setPlainText(text);
+  if (fileType == rtfText) {
+    e->setPlainText(normaliseLineEnds(platform::text::decode8Bit(data)));
+    return;
+  }
+  showRuns(*e, rtfToRuns(data));
 }
 void RichTextBox::SaveFile(const QString& path, int fileType) {
   if (!widget()) return;

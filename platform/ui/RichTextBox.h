@@ -1,6 +1,7 @@
 #pragma once
-// Rich-text box: shows text; LoadFile reads plain text or RTF (through our own reader, which turns
-// RTF into its text and never fails on bad input); SaveFile writes text.
+// Rich-text box: shows text; LoadFile reads plain text or RTF (through our own reader, which never
+// fails on bad input) and shows RTF with its bold, italic, underline, strike-through, sizes, colours,
+// fonts and paragraph alignment; SaveFile writes text.
 #include "platform/ui/Control.h"
 #include "platform/ui/RtfText.h"
 

@@ -3,6 +3,8 @@
 #include "platform/core/TextCodec.h"
 #include "platform/ui/Internal.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -24,7 +26,7 @@ using platform::text::cp1252;
 
 bool isDestination(const QByteArray& w) {
   static const char* const kSkip[] = {
-      "fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "header", "footer", "headerl",
+      "stylesheet", "info", "pict", "object", "header", "footer", "headerl",
       "headerr", "headerf", "footerl", "footerr", "footerf", "themedata", "colorschememapping",
       "datastore", "latentstyles", "listtable", "listoverridetable", "rsidtbl", "generator",
       "xmlnstbl", "mmathPr", "fldinst", "filetbl", "revtbl", "pgdsctbl", "objdata", "nonshppict",
@@ -34,15 +36,21 @@ bool isDestination(const QByteArray& w) {
   return false;
 }
 
+enum class Dest { Text, FontTable, ColourTable };
+
 struct RtfState {
   bool skip = false;
   int uc = 1;
+  Dest dest = Dest::Text;
+  RtfRun look;          // character and paragraph formatting (its text stays empty)
+  int fontIndex = -1;   // \fN: in the body the font used, in the font table the entry read
+  int colourIndex = 0;  // \cfN
 };
 
 class RtfReader {
 public:
   explicit RtfReader(const QByteArray& d) : d_(d) {}
-  QString run() {
+  std::vector<RtfRun> run() {
     std::vector<RtfState> stack;
     RtfState st;
     qsizetype i = 0, n = d_.size();
@@ -67,7 +75,7 @@ public:
         ++i;
       }
     }
-    return out_;
+    return std::move(runs_);
   }
 
 private:
@@ -77,8 +85,34 @@ private:
       return;
     }
     if (st.skip) return;
+    if (st.dest == Dest::FontTable) {
+      if (ch == ';') {
+        if (st.fontIndex >= 0) fonts_[st.fontIndex] = fontName_.trimmed();
+        fontName_.clear();
+      } else if (ch.unicode() >= 0x20) {
+        fontName_ += ch;
+      }
+      return;
+    }
+    if (st.dest == Dest::ColourTable) {
+      if (ch == ';') {
+        colours_.push_back(rgbSet_ ? rgb_ : -1);
+        rgb_ = 0;
+        rgbSet_ = false;
+      }
+      return;
+    }
     if (ch.unicode() < 0x20 && ch != '\n' && ch != '\t') return;
-    out_ += ch;
+    RtfRun look = st.look;
+    look.font = fonts_.value(st.fontIndex >= 0 ? st.fontIndex : defaultFont_);
+    look.colour = st.colourIndex >= 0 && st.colourIndex < int(colours_.size()) ? colours_[size_t(st.colourIndex)] : -1;
+    if (runs_.empty() || !runs_.back().sameLook(look)) runs_.push_back(look);
+    runs_.back().text += ch;
+  }
+  // Sets one colour component of the colour table entry being read.
+  void component(int shift, long long v) {
+    rgb_ = (rgb_ & ~(0xFF << shift)) | (int(std::clamp<long long>(v, 0, 255)) << shift);
+    rgbSet_ = true;
   }
   qsizetype control(qsizetype i, RtfState& st) {
     qsizetype n = d_.size();
@@ -155,23 +189,79 @@ private:
       pendingSkip_ = st.uc;
     } else if (w == "bin" && hasParam) {
       return std::min(d_.size(), i + qsizetype(std::max(0LL, param)));
+    } else if (w == "fonttbl") {
+      st.dest = Dest::FontTable;
+    } else if (w == "colortbl") {
+      st.dest = Dest::ColourTable;
     } else if (isDestination(w)) {
       st.skip = true;
+    } else {
+      format(w, hasParam, param, st);
     }
     return i;
   }
+  // Character and paragraph formatting words; a switch without a number or with one other than 0
+  // is on.
+  void format(const QByteArray& w, bool hasParam, long long param, RtfState& st) {
+    const bool on = !hasParam || param != 0;
+    RtfRun& f = st.look;
+    if (w == "b") f.bold = on;
+    else if (w == "i") f.italic = on;
+    else if (w == "ul") f.underline = on;
+    else if (w == "ulnone") f.underline = false;
+    else if (w == "strike") f.strike = on;
+    else if (w == "fs" && hasParam) f.halfPoints = int(std::clamp<long long>(param, 0, 3276));
+    else if (w == "cf" && hasParam) st.colourIndex = int(std::clamp<long long>(param, 0, 1 << 16));
+    else if (w == "f" && hasParam) st.fontIndex = int(std::clamp<long long>(param, 0, 1 << 16));
+    else if (w == "deff" && hasParam) defaultFont_ = int(std::clamp<long long>(param, 0, 1 << 16));
+    else if (w == "red") component(16, param);
+    else if (w == "green") component(8, param);
+    else if (w == "blue") component(0, param);
+    else if (w == "plain") {
+      const RtfRun::Align a = f.align;
+      f = RtfRun();
+      f.align = a;
+      st.fontIndex = -1;
+      st.colourIndex = 0;
+    } else if (w == "pard" || w == "ql") f.align = RtfRun::Left;
+    else if (w == "qr") f.align = RtfRun::Right;
+    else if (w == "qc") f.align = RtfRun::Centre;
+    else if (w == "qj") f.align = RtfRun::Justify;
+  }
   const QByteArray& d_;
-  QString out_;
+  std::vector<RtfRun> runs_;
+  QHash<int, QString> fonts_;
+  QString fontName_;
+  std::vector<int> colours_;
+  int defaultFont_ = -1;
+  int rgb_ = 0;
+  bool rgbSet_ = false;
   int pendingSkip_ = 0;
 };
 
 }  // namespace
 
-QString rtfToPlainText(const QByteArray& data) {
+std::vector<RtfRun> rtfToRuns(const QByteArray& data) {
   QByteArray head = data.left(16).trimmed();
-  if (!head.startsWith("{\\rtf")) return normaliseLineEnds(decodeTextFile(data));
-  QString text = RtfReader(data).run();
-  while (text.endsWith('\n')) text.chop(1);
+  if (!head.startsWith("{\\rtf")) {
+    RtfRun plain;
+    plain.text = normaliseLineEnds(decodeTextFile(data));
+    return {plain};
+  }
+  std::vector<RtfRun> runs = RtfReader(data).run();
+  // Paragraph ends at the very end show nothing.
+  while (!runs.empty()) {
+    QString& t = runs.back().text;
+    while (t.endsWith('\n')) t.chop(1);
+    if (!t.isEmpty()) break;
+    runs.pop_back();
+  }
+  return runs;
+}
+
+QString rtfToPlainText(const QByteArray& data) {
+  QString text;
+  for (const RtfRun& r : rtfToRuns(data)) text += r.text;
   return text;
 }
 

@@ -72,19 +72,6 @@ protected:
   QString main_;
 };
 
-double soxSeconds(const QString& path) {
-  QString out;
-  runTool({"soxi", "-D", path}, &out);
-  return out.trimmed().toDouble();
-}
-
-// One channel (1 or 2) of a file as 16-bit samples, read by sox.
-QByteArray soxChannel(const QString& path, int channel) {
-  const QString raw = path + QStringLiteral(".ch%1.raw").arg(channel);
-  runTool({"sox", path, "-t", "s16", raw, "remix", QString::number(channel)});
-  return fileBytes(raw);
-}
-
 QString mmss(double seconds) {
   const int s = int(seconds);
   return QStringLiteral("Length: %1:%2:%3")
