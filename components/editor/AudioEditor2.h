@@ -20,6 +20,7 @@
 #include "components/editor/EditorFileInfo.h"
 #include "components/editor/EditorMarkers.h"
 #include "components/editor/EditorPosition.h"
+#include "components/editor/EditorMixerDevice.h"
 #include "components/editor/EditorRecorder.h"
 #include "components/editor/EditorRecording.h"
 #include "components/editor/EditorSaveFormat.h"
@@ -62,6 +63,8 @@ public:
   EditorTransform& Transform() { return *transform_; }
   EditorMarkers& Markers() { return markers_; }
   EditorRecorder& Recorder() { return recorder_; }
+  // The recording input's lines; the host attaches the server's directory.
+  EditorMixerDevice& MixerDevice() { return mixer_; }
 
   // --- documents ---
   // Loads a file as the document; the result is also kept in LastError(). A recording running
@@ -219,6 +222,7 @@ private:
   int startupOption_ = 0;
   int recordVisualization_ = 0;
   EditorRecorder recorder_;
+  EditorMixerDevice mixer_;
   EditorRecording::InputFactory inputFactory_;
   std::unique_ptr<EditorRecording> recording_;
   int64_t recordAt_ = 0;

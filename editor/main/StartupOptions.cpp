@@ -9,15 +9,4 @@ QString initErrorText(int32_t lastErrorCode) {
          "Solutions!";
 }
 
-DeviceListing listInputDevices(int count, int currentDevice, const DeviceQuery& query) {
-  DeviceListing out;
-  for (int i = 0; i < count; ++i) {
-    if (!query.canRecord(i)) continue;
-    if (i == currentDevice) out.selected = int(out.entries.size());
-    out.entries.push_back({query.name(i), i});
-  }
-  if (out.selected < 0) out.selected = int(out.entries.size()) - 1;
-  return out;
-}
-
 }  // namespace quorvel

@@ -3,7 +3,7 @@
 #include "editor/main/SaveChoices.h"
 #include "editor/main/WorkFolder.h"
 #include "editor/main/frmMain.h"
-#include "editor/tools/windows/frmIDMain.h"
+#include "editor/tools/windows/frmRename.h"
 #include "shared/MRegistry.h"
 #include "shared/modPath.h"
 
@@ -98,8 +98,10 @@ void frmConvertForm::cmdOk_Click() {
   Unload();
   if (main.bIDAlert && convertKindFor(my_ext) == ConvertKind::Mp3 &&
       MsgBox("Would you like to edit the MP3 ID Tags?  ", vbOKCancel | vbQuestion, "Edit MP3 ID Tags?") == vbOK) {
-    // The tagger opens the file just saved (strFilePath).
-    OpenTagger(main.host());
+    // The tag window writes into the file just saved; each showing starts empty.
+    if (frmRename.exists() && frmRename->Loaded()) frmRename->Unload();
+    frmRename->Text1.setText(path);
+    frmRename->Show(vbModeless, &main);
   }
 }
 

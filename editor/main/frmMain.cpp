@@ -75,6 +75,7 @@ frmMainForm::frmMainForm()
   Timer4.Tick = [this] { Timer4_Timer(); };
   wireTransport();
   wireToolbar();
+  wireInput();
   wireCommands();
   wireEditorEvents();
   wireMarkerAndJoinerWindows();
@@ -174,6 +175,7 @@ void frmMainForm::Design() {
   mnuZoomOut2.setCaption("Zoom Out");
   mnuZoomOptions.setCaption("Zoom options");
   mnuZoomNormal.setCaption("Vertical Zoom - normal");
+  mnuZoomNormal.setChecked(true);
   mnuZoomVert25.setCaption("Vertical Zoom - 25%");
   mnuZoomVertical50.setCaption("Vertical Zoom - 50%");
   mnuZoomVert100.setCaption("Vertical Zoom - 100%");
@@ -199,6 +201,7 @@ void frmMainForm::Design() {
   txtFile_Name.setVisible(false);
 
   designTransport();
+  designInput();
   designCommands();
   designToolbar();
 
@@ -214,7 +217,7 @@ void frmMainForm::Design() {
   const char* panels[] = {"Cursor Positions >>>", "Start: 0", "End: 0", "Position: 0", "Selected: 0"};
   for (const char* text : panels) StatusBar1.AddPanel(text, 2700);
 
-  for (Control* hidden : std::initializer_list<Control*>{&Performed1, &Position1, &prog2, &cmbDevInput, &cmbSource,
+  for (Control* hidden : std::initializer_list<Control*>{&Performed1, &Position1, &prog2, &cmbDevInput, &cmbSrcInput,
                                                           &chkOverwriteFiles})
     hidden->setVisible(false);
   prog2.setMax(100);
@@ -251,6 +254,9 @@ void frmMainForm::Form_Resize() {
   Picture1.setWidth(std::max(600, w - Picture1.Left() - 120));
   AmpBar2.setTop(7560 + extra);
   AmpBar2.setWidth(std::max(600, w - 240));
+  Label1.setTop(7905 + extra);
+  sldrVolumeInp.setTop(7845 + extra);
+  sldrVolumeInp.setWidth(std::max(600, w - sldrVolumeInp.Left() - 120));
   StatusBar1.Move(0, h - 360, w, 360);
 }
 
@@ -326,6 +332,9 @@ void frmMainForm::startupSteps() {
   guarded([&] {
     trace("13 AudioRecord");
     AudioRecord_ = std::make_unique<AudioRecord>();
+    editor().MixerDevice().Lines().attach(AudioRecord_->sources(), [this] { return editor().Recorder().Device(); });
+    inputLists.setRecord(AudioRecord_.get());
+    inputLists.deviceChosen = [this](AudioRecord& rec) { editor().Recorder().setDevice(rec.DeviceServerName()); };
   });
   guarded([&] {
     trace("14 stale tmp");
@@ -345,7 +354,7 @@ void frmMainForm::startupSteps() {
   guarded([&] {
     if (!AudioRecord_ || AudioRecord_->DeviceCount() < 1) return;
     trace("22 input devices");
-    listInputDevices();
+    ListInputDevices();
     trace("23 StartupOption");
     editor().setStartupOption(0);
   });
@@ -423,28 +432,6 @@ void frmMainForm::applyStoredOptions() {
       case themes::StartIdAlert::Untouched: break;
     }
   });
-}
-
-// ListInputDevices: the capture sources that can record, the current one selected (else the last).
-void frmMainForm::listInputDevices() {
-  AudioRecord& rec = *AudioRecord_;
-  DeviceQuery query{[&](int i) {
-                      rec.setDevice(i);
-                      return rec.DeviceCanRecord();
-                    },
-                    [&](int i) {
-                      rec.setDevice(i);
-                      return rec.DeviceName();
-                    }};
-  const int current = rec.Device();
-  DeviceListing listing = quorvel::listInputDevices(rec.DeviceCount(), current, query);
-  cmbDevInput.Clear();
-  for (const DeviceEntry& e : listing.entries) {
-    cmbDevInput.AddItem(e.name);
-    cmbDevInput.setItemData(cmbDevInput.NewIndex(), e.index);
-  }
-  rec.setDevice(listing.selected >= 0 ? listing.entries[size_t(listing.selected)].index : current);
-  if (listing.selected >= 0) cmbDevInput.setListIndex(listing.selected);
 }
 
 void frmMainForm::Timer4_Timer() {

@@ -17,7 +17,9 @@
 #include "editor/themes/ThemeTarget.h"
 #include "editor/transport/PlayerShaping.h"
 #include "editor/tools/windows/ToolsHost.h"
+#include "platform/ui/NCTSliderA2.h"
 #include "platform/ui/Ui.h"
+#include "shared/InputLists.h"
 
 #include <QString>
 #include <QStringList>
@@ -57,8 +59,7 @@ private:
 };
 
 // The main window as the themes and the own-theme window paint it. Some of the painted members
-// have no control on this window yet (the input volume slider and its label `Label1`, the time
-// display's frame, the sliders' thumbs and tracks, the progress bar's bars 2 to 4, the buttons'
+// have no control on this window yet (the time display's frame, the sliders' thumbs and tracks, the progress bar's bars 2 to 4, the buttons'
 // alternate colour): those are held here so that what reads them back gets what was painted.
 class MainThemeHost : public themes::ThemeHost {
 public:
@@ -361,6 +362,8 @@ public:
   CommandButton Button52{this, "Button52"};  // timed recording
   Label Label4{this, "Label4"};
   Slider mainslider{this, "mainslider"};
+  Label Label1{this, "Label1"};  // "Input Volume:"
+  NCTSliderA2 sldrVolumeInp{this, "sldrVolumeInp"};
   Slider SeekBar{this, "SeekBar"};
   Label TimeDisplay{this, "TimeDisplay"};
   PictureBox Picture4{this, "Picture4"};
@@ -373,13 +376,15 @@ public:
   Label Position1{this, "Position1"};
   ProgressBar prog2{this, "prog2"};
   ComboBox cmbDevInput{this, "cmbDevInput"};
-  ComboBox cmbSource{this, "cmbSource"};
+  ComboBox cmbSrcInput{this, "cmbSrcInput"};
   CheckBox chkOverwriteFiles{this, "chkOverwriteFiles"};
   CommonDialog CommonDialog1{this, "CommonDialog1"};
 
   Timer Timer4{this, "Timer4"};
   Timer TimerPosition{this, "TimerPosition"};
   Timer RecTimer{this, "RecTimer"};
+  Timer Timer3{this, "Timer3"};  // rebuilds the input lists once a second (set going by the wizard)
+  InputLists::Binding inputLists{cmbDevInput, cmbSrcInput, sldrVolumeInp};
 
   // The player equaliser: the toolbar button that shows its panel, and the hidden band sliders
   // that hold each band's negated gain (one element each).
@@ -473,6 +478,22 @@ public:
   void MP3Play1_DecodeDone(const QString& wav);
   void MP3Play1_DecodeFailed(int code);
 
+  // Input devices and volume, recording windows (frmMainInput.cpp).
+  void ListInputDevices();
+  void ListInputSources();
+  void cmbDevInput_Click();
+  void cmbSrcInput_Click();
+  void sldrVolumeInp_ValueChanging(int value);
+  void Label1_DblClick() { ListInputDevices(); }
+  void Timer3_Timer() { ListInputDevices(); }
+  // The note on refreshing the sliders, then the desktop's sound settings.
+  void soundControl();
+  void mnuWinsControl_Click() { soundControl(); }
+  void Button52_Click();
+  void mnu_AGC_Click();
+  void mnuRecordWizard_Click();
+  void Image54_Click();  // Record
+
   // Transport.
   void Image5_Click();   // Play
   void Button6_Click();  // Loop
@@ -533,7 +554,8 @@ private:
   void applyViewSettings(const ViewSettingsRead& v);
   void prepareDisplays();
   void applyStoredOptions();
-  void listInputDevices();
+  void designInput();
+  void wireInput();
   void writeSettingsFiles();
   void trace(const QString& step) { startupTrace << step; }
   void showRecent();

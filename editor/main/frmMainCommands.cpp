@@ -7,6 +7,7 @@
 #include "components/editor/BuiltInEffects.h"
 #include "editor/main/Guarded.h"
 #include "editor/main/frmMain.h"
+#include "editor/main/frmSetup.h"
 #include "editor/tools/joiner/frmJoiner.h"
 #include "editor/tools/joiner/frmJoiner2.h"
 #include "editor/tools/markers/frmMarkers.h"
@@ -156,7 +157,6 @@ QChar MainWindowHost::strTempDrive() const { return w_.strTempDrive.isEmpty() ? 
 QString MainWindowHost::txtFile_Name() const { return w_.txtFile_Name.Text(); }
 QString MainWindowHost::strFilePath() const { return w_.open.strFilePath; }
 
-// The timed-recording window is not part of this editor yet: its entry shows nothing.
 Form* MainWindowHost::toolWindow(ToolWindow which) {
   switch (which) {
     case ToolWindow::CrackleFilter: return &w_.frmCrakleFilter();
@@ -165,7 +165,7 @@ Form* MainWindowHost::toolWindow(ToolWindow which) {
     case ToolWindow::AlbumMaker: return &frmJoiner.get();
     case ToolWindow::VisualChopper: return &frmMarkers.get();
     case ToolWindow::SampleAndLoop: return &frmJoiner2.get();
-    case ToolWindow::TimedRecording: return nullptr;
+    case ToolWindow::TimedRecording: return &frmSetup.get();
   }
   return nullptr;
 }

@@ -1,16 +1,32 @@
 // frmMain: the row of common functions above the waveform, the editing commands its buttons share
 // with the Edit and Zoom menus, and the window's key table.
 #include "editor/main/Guarded.h"
+#include "editor/main/WorkFolder.h"
 #include "editor/main/frmMain.h"
 #include "editor/tools/markers/frmMarkersJust.h"
 #include "platform/core/Paths.h"
+#include "shared/MRegistry.h"
 #include "shared/TimeText.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 namespace quorvel {
 
 namespace {
+
+// The web items' pages are settings of Config, empty by default (then nothing opens); only web
+// addresses go to the desktop's opener.
+void openWebPage(const char* setting) {
+  QString page;
+  try {
+    page = MRegistry::GetRegString(kAppKey, kConfigSection, setting, QString()).trimmed();
+  } catch (...) {
+    return;
+  }
+  const QUrl url(page, QUrl::StrictMode);
+  if (url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty()) OpenAddress(page);
+}
 
 // One button of the top row: its place (twips, in Frame2), its icon and what a click does.
 struct RowButton {
@@ -110,15 +126,24 @@ void frmMainForm::wireToolbar() {
   mnuUndo2.Click = [this] { Image7_Click(); };
   mnuRedo2.Click = [this] { Image4_Click(); };
   mnuHelpBrowser.Click = [this] { mnuHelpBrowser_Click(); };
-  mnuOnlineSupport.Click = [] { OpenAddress(supportPageAddress()); };
-  mnuWinsControl.Click = [] { StartDesktopTool(DesktopTool::SoundSettings); };
+  mnuOnlineSupport.Click = [] { openWebPage("SupportPage"); };
+  mnuTuts.Click = [] { openWebPage("TutorialsPage"); };
+  mnuMembers.Click = [] { openWebPage("MembershipPage"); };
+  mnuPublish.Click = [] {
+    MsgBox("Publish your audio! Share your recordings with other listeners on our audio-sharing site.",
+           vbOKOnly | vbInformation, App::Title());
+    openWebPage("PublishPage");
+  };
 
   mnuZoomIn2.Click = [this] { editor().ZoomIn(); };
   mnuZoomOut2.Click = [this] { editor().ZoomOut(); };
-  mnuZoomNormal.Click = [this] { editor().ZoomVertical(100); };
-  mnuZoomVert25.Click = [this] { editor().ZoomVertical(75); };
-  mnuZoomVertical50.Click = [this] { editor().ZoomVertical(50); };
-  mnuZoomVert100.Click = [this] { editor().ZoomVertical(0); };
+  const std::pair<Menu*, int> zooms[] = {
+      {&mnuZoomNormal, 100}, {&mnuZoomVert25, 75}, {&mnuZoomVertical50, 50}, {&mnuZoomVert100, 0}};
+  for (const auto& [item, level] : zooms)
+    item->Click = [this, item = item, level = level, zooms] {
+      editor().ZoomVertical(level);
+      for (const auto& other : zooms) other.first->setChecked(other.first == item);
+    };
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // and renamed back when playback stops or ends; an 80 ms timer moves the cursor along.
 // Recording into the editor: Record (the "Rec" button) and the 80 ms recording-position timer.
 #include "editor/main/Guarded.h"
+#include "editor/main/frmAGC.h"
+#include "editor/main/frmSetup.h"
 #include "editor/main/frmError.h"
 #include "editor/main/frmHotKey.h"
 #include "editor/main/frmMain.h"
@@ -16,7 +18,6 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,42 +42,29 @@ bool renameOver(const QString& from, const QString& to) {
 // never before the selection's start.
 int64_t pulledBackEnd(int64_t start, int64_t end) { return std::max(start, end - 2 * kPullBack); }
 
-// The gain settings as the AGC window loads them from the registry.
-struct AgcSettings {
-  bool on = false;
-  int low = -40, high = -10, attack = 4;
-};
-
-// An empty value gives the default; other text its leading number rounded (no number: 0).
-int levelValue(const QString& text, int whenEmpty) {
-  if (text.isEmpty()) return whenEmpty;
-  static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
-  const QRegularExpressionMatch m = number.match(text);
-  return m.hasMatch() ? int(std::llround(m.captured(0).trimmed().toDouble())) : 0;
+// The gain settings of the AGC window as it stands (loaded hidden, from the registry, when it
+// never was): the three levels go only with "Yes".
+void applyAgc(EditorRecorder& recorder) {
+  frmAGCForm& agc = frmAGC.get();
+  agc.ensureLoaded();
+  recorder.setAGCEnabled(agc.Option2.Value());
+  if (!recorder.AGCEnabled()) return;
+  recorder.setAGCLowLevel(agc.NCTSliderB21.Value());
+  recorder.setAGCHighLevel(agc.NCTSliderB22.Value());
+  recorder.setAGCAttackTime(agc.NCTSliderB23.Value());
 }
 
-AgcSettings storedAgcSettings() {
-  auto read = [](const char* name) { return MRegistry::GetRegString(kAppKey, kConfigSection, name, QString()); };
-  AgcSettings s;
-  s.on = read("AGC") == QLatin1String("True");
-  s.low = levelValue(read("Low_Level"), -40);
-  s.high = levelValue(read("High_Level"), -10);
-  s.attack = levelValue(read("Attack_Level"), 4);
-  return s;
-}
-
-void applyAgc(EditorRecorder& recorder, const AgcSettings& s) {
-  recorder.setAGCEnabled(s.on);
-  if (!s.on) return;
-  recorder.setAGCLowLevel(s.low);
-  recorder.setAGCHighLevel(s.high);
-  recorder.setAGCAttackTime(s.attack);
+void setRecordingMenus(frmMainForm& w, bool enabled) {
+  for (Control* c : std::initializer_list<Control*>{&w.mnuFile, &w.mnuEdit, &w.mnuEffects, &w.mnuFilters})
+    c->setEnabled(enabled);
 }
 
 // Record: records from the current input into the document at the cursor, first creating an
-// empty 48000 Hz stereo document when none is loaded. Each step that fails is skipped.
+// empty 48000 Hz stereo document when none is loaded. Each step that fails is skipped. A press
+// while recording is ignored; a recording that cannot start is reported and undone.
 void recordIntoEditor(frmMainForm& w) {
   AudioEditor2& ed = w.AudioEditor1.editor();
+  if (w.flgRecord || ed.recording()) return;
   guarded([&] {
     if (w.Caption() == kCaptionNoDocument) {
       ed.New(48000, 2);
@@ -84,14 +72,18 @@ void recordIntoEditor(frmMainForm& w) {
     }
   });
   guarded([&] { w.RecTimer.setEnabled(true); });
-  guarded([&] {
-    for (Control* c : std::initializer_list<Control*>{&w.mnuFile, &w.mnuEdit, &w.mnuEffects, &w.mnuFilters})
-      c->setEnabled(false);
-  });
+  guarded([&] { setRecordingMenus(w, false); });
   w.flgRecord = true;
   guarded([&] { ed.setRecordVisualizationType(2); });
-  guarded([&] { applyAgc(ed.Recorder(), storedAgcSettings()); });
-  guarded([&] { ed.Record(AudioEditor2::RecordInsert); });
+  guarded([&] { applyAgc(ed.Recorder()); });
+  const int rc = ed.Record(AudioEditor2::RecordInsert);
+  if (rc != audio::Ok) {
+    w.RecTimer.setEnabled(false);
+    setRecordingMenus(w, true);
+    w.flgRecord = false;
+    MsgBox("Cannot start recording due to error " + QString::number(rc), vbOKOnly | vbCritical, App::Title());
+    return;
+  }
   w.flgRecord = true;
   guarded([&] { ed.setRecordVisualizationType(2); });
   guarded([&] { w.Image3.SetFocus(); });
@@ -188,7 +180,7 @@ void frmMainForm::wireTransport() {
   };
   mainslider.Change = [this] { mainslider_ValueCommitted(); };
   TimerPosition.Tick = [this] { TimerPosition_Timer(); };
-  Image54.Click = [this] { recordIntoEditor(*this); };
+  Image54.Click = [this] { Image54_Click(); };
   RecTimer.setInterval(80);
   RecTimer.Tick = [this] { showRecordingPosition(*this); };
   QObject::connect(player_.get(), &player::Amp3dj::SoundDone, [this](short) { MP3Play1_SoundDone(); });
@@ -307,11 +299,16 @@ void frmMainForm::moveCopyBack() {
   renameOver(TempFileName, work);
 }
 
+void frmMainForm::Image54_Click() { recordIntoEditor(*this); }
+
 void frmMainForm::Image3_Click() {
   bPlaying = false;
   RecTimer.setEnabled(false);
   setEditingEnabled(true);
   flgRecord = false;
+  guarded([&] {
+    if (frmSetup.exists() && frmSetup->Loaded()) frmSetup->Unload();
+  });
   guarded([&] { editor().Stop(); });
   guarded([&] {
     TimerPosition.setEnabled(false);

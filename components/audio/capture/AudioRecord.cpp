@@ -105,6 +105,18 @@ void AudioRecord::setSourceVolume(int volume) {
   if (const CaptureSource* d = current()) sources_->setVolume(d->name, std::clamp(volume, 0, 65535));
 }
 
+int AudioRecord::SourceBalance() const {
+  const CaptureSource* d = current();
+  if (!d) return 50;
+  for (const CaptureSource& s : sources_->list())
+    if (s.name == d->name) return s.balance;
+  return d->balance;
+}
+
+void AudioRecord::setSourceBalance(int balance) {
+  if (const CaptureSource* d = current()) sources_->setBalance(d->name, std::clamp(balance, 0, 100));
+}
+
 // ---- format and settings ----
 
 int AudioRecord::SetFormat(int SampleRate, int Channels) {

@@ -64,6 +64,11 @@ public:
   // 0-65535, linear to the source's volume; set values are clamped.
   int SourceVolume() const;
   void setSourceVolume(int volume);
+  // 0-100, 50 = centre; the volume stays.
+  int SourceBalance() const;
+  void setSourceBalance(int balance);
+  // The directory the object reads (shared with what else needs the same server).
+  std::shared_ptr<CaptureSources> sources() const { return sources_; }
 
   // ---- capture ----
   // 8000-48000 Hz, 1 or 2 channels; BadArgument otherwise (the format stays).

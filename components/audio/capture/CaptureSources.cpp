@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -78,22 +79,44 @@ public:
   }
 
   void setVolume(const QString& source, int volume) override {
-    uint8_t channels = 0;
+    change(source, [&](CaptureSource& s, Channels& c) {
+      s.volume = std::clamp(volume, 0, 65535);
+      pa_cvolume_scale(&c.volume, serverVolumeOf(s.volume));
+    });
+  }
+
+  void setBalance(const QString& source, int balance) override {
+    change(source, [&](CaptureSource& s, Channels& c) {
+      s.balance = std::clamp(balance, 0, 100);
+      if (pa_cvolume_max(&c.volume) == PA_VOLUME_MUTED) pa_cvolume_set(&c.volume, c.volume.channels, serverVolumeOf(s.volume));
+      pa_cvolume_set_balance(&c.volume, &c.map, (s.balance - 50) / 50.0f);
+    });
+  }
+
+private:
+  struct Channels {
+    pa_cvolume volume{};
+    pa_channel_map map{};
+  };
+
+  // Changes the held volumes of `source` and sends them to the server without waiting.
+  template <typename Edit>
+  void change(const QString& source, Edit edit) {
+    pa_cvolume cv{};
     {
       std::lock_guard<std::mutex> l(mutex_);
+      auto it = channels_.find(source);
+      if (it == channels_.end() || it->second.volume.channels == 0) return;
       for (CaptureSource& s : current_)
-        if (s.name == source) s.volume = std::clamp(volume, 0, 65535), channels = channels_[s.name];
+        if (s.name == source) edit(s, it->second);
+      cv = it->second.volume;
     }
-    if (channels == 0) return;
-    pa_cvolume cv;
-    pa_cvolume_set(&cv, channels, serverVolumeOf(volume));
     PulseConnection::Lock lock(*conn_);
     if (pa_operation* op =
             pa_context_set_source_volume_by_name(conn_->context(), source.toUtf8().constData(), &cv, nullptr, nullptr))
       pa_operation_unref(op);
   }
 
-private:
   // Under the loop's lock. One listing at a time; events during it ask for one more.
   void refreshLocked() {
     if (closing_) return;
@@ -126,7 +149,7 @@ private:
     auto* me = static_cast<PulseSources*>(self);
     if (eol || !i) return me->publish();
     me->pending_.push_back(describe(*i));
-    me->pendingChannels_[me->pending_.back().name] = i->channel_map.channels;
+    me->pendingChannels_[me->pending_.back().name] = Channels{i->volume, i->channel_map};
   }
 
   static CaptureSource describe(const pa_source_info& i) {
@@ -140,7 +163,8 @@ private:
                          QString::fromUtf8(i.ports[p]->description ? i.ports[p]->description : i.ports[p]->name)});
       if (i.ports[p] == i.active_port) s.activePort = int(p);
     }
-    s.volume = volumeOfServer(pa_cvolume_avg(&i.volume));
+    s.volume = volumeOfServer(pa_cvolume_max(&i.volume));
+    s.balance = int(std::lround(50.0f + 50.0f * pa_cvolume_get_balance(&i.volume, &i.channel_map)));
     return s;
   }
 
@@ -166,7 +190,7 @@ private:
   std::unique_ptr<PulseConnection> conn_;
   mutable std::mutex mutex_;
   std::vector<CaptureSource> current_, pending_;
-  std::map<QString, uint8_t> channels_, pendingChannels_;
+  std::map<QString, Channels> channels_, pendingChannels_;
   QString default_;
   // Under the loop's lock:
   bool listing_ = false, again_ = false, closing_ = false;

@@ -21,7 +21,8 @@ struct CaptureSource {
   bool isMonitor = false;
   std::vector<CapturePort> ports;  // empty for virtual sources
   int activePort = -1;             // position in ports, -1 = none
-  int volume = 0;                  // 0-65535, linear to the server's volume (65535 = 100 %)
+  int volume = 0;                  // 0-65535, linear to the loudest channel's volume (65535 = 100 %)
+  int balance = 50;                // 0 left only .. 50 centre .. 100 right only
 };
 
 // Volume of the object (0-65535) <-> the server's volume (PA_VOLUME_NORM = 100 %); above 100 %
@@ -37,7 +38,10 @@ public:
   // The server's default source name.
   virtual QString defaultSource() const = 0;
   virtual void setActivePort(const QString& source, const QString& port) = 0;
+  // Sets the loudest channel to `volume`, keeping the balance.
   virtual void setVolume(const QString& source, int volume) = 0;
+  // 0-100: the other side is turned down, the louder side keeps the volume.
+  virtual void setBalance(const QString& source, int balance) = 0;
 
   // The sound server's directory; nullptr when no server answers.
   static std::shared_ptr<CaptureSources> pulse();

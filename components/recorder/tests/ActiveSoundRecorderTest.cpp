@@ -36,6 +36,7 @@ public:
   QString defaultSource() const override { return {}; }
   void setActivePort(const QString&, const QString&) override {}
   void setVolume(const QString&, int) override {}
+  void setBalance(const QString&, int) override {}
 };
 
 // The events of a recorder, in order, with the last size and duration.

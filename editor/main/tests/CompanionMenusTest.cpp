@@ -56,5 +56,78 @@ TEST_F(CompanionMenusTest, EachEntryShowsItsWindow) {
   }
 }
 
+TEST_F(CompanionMenusTest, PasteAndMixFromFileChangeTheDocumentOnlyWithADecodableFile) {
+  frmMainForm& w = opened();
+  auto all = [&] {
+    const int64_t n = w.editor().Position().TotalSamples();
+    std::vector<float> x(size_t(n * 2));
+    w.editor().document().read(0, n, x.data());
+    return x;
+  };
+  const std::vector<float> before = all();
+  const QString clip = tempPath("clip.wav");
+  ASSERT_TRUE(writeWav(clip, stereoTones(440, 660, 0.5, 44100, 0.9)));
+  const QString junk = write(tempPath("junk.wav"), "RIFF nothing of a sound");
+
+  // Cancelled dialogs and an undecodable file change nothing.
+  script().cancelFile();
+  w.mnuPasteFromFile.choose();
+  script().cancelFile();
+  w.mnuMixFromFile.choose();
+  EXPECT_EQ(script().last().title, "Open ...");
+  EXPECT_EQ(script().last().filter, "Wav Files (*.wav)|*.wav|MP3 Files (*.mp3)|*.mp3");
+  script().answerOpen({junk});
+  w.mnuPasteFromFile.choose();
+  script().answerOpen({junk});
+  w.mnuMixFromFile.choose();
+  EXPECT_EQ(all(), before);
+
+  // Paste inserts at the cursor: the length grows by the file's, the rest is sample-identical.
+  w.editor().Position().setCurrentPosition(11025);
+  script().answerOpen({clip});
+  w.mnuPasteFromFile.choose();
+  const std::vector<float> pasted = all();
+  ASSERT_EQ(pasted.size(), before.size() + 22050 * 2);
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 11025 * 2, pasted.begin()));
+  EXPECT_TRUE(std::equal(before.begin() + 11025 * 2, before.end(), pasted.begin() + (11025 + 22050) * 2));
+  EXPECT_NEAR(peak(std::vector<float>(pasted.begin() + 11025 * 2, pasted.begin() + 33075 * 2)), 0.9, 0.01);
+
+  // Mix adds both at 100 %, held at full scale (the file's tone is the document's, 3.6 times louder).
+  w.editor().Position().setSelected(false);
+  w.editor().Position().setCurrentPosition(0);
+  script().answerOpen({clip});
+  w.mnuMixFromFile.choose();
+  const std::vector<float> mixed = all();
+  ASSERT_EQ(mixed.size(), pasted.size());
+  for (size_t i : {size_t(101), size_t(5000), size_t(20000)})
+    EXPECT_NEAR(mixed[i], std::clamp(pasted[i] + before[i] * 3.6f, -1.0f, 1.0f), 2e-3) << i;
+  EXPECT_NEAR(peak(std::vector<float>(mixed.begin(), mixed.begin() + 20000)), 1.0, 1e-4);
+}
+
+TEST_F(CompanionMenusTest, VerticalZoomKeepsOneCheckAndWebItemsOpenOnlyTheirWebAddress) {
+  frmMainForm& w = opened();
+  Menu* items[] = {&w.mnuZoomNormal, &w.mnuZoomVert25, &w.mnuZoomVertical50, &w.mnuZoomVert100};
+  for (Menu* chosen : items) {
+    chosen->Click();
+    for (Menu* m : items) EXPECT_EQ(m->Checked(), m == chosen) << m->Caption().toStdString();
+  }
+
+  // Empty settings: nothing opens. Only http and https go to the desktop's opener.
+  for (Menu* m : {&w.mnuTuts, &w.mnuOnlineSupport, &w.mnuMembers}) m->Click();
+  script().answerMsgBox(vbOK);
+  w.mnuPublish.Click();
+  EXPECT_TRUE(StartLog::entries().empty());
+  setConfig("TutorialsPage", "https://example.org/tutorials");
+  setConfig("SupportPage", "file:///etc/passwd");
+  setConfig("MembershipPage", "javascript:alert(1)");
+  setConfig("PublishPage", "http://example.org/publish");
+  for (Menu* m : {&w.mnuTuts, &w.mnuOnlineSupport, &w.mnuMembers}) m->Click();
+  script().answerMsgBox(vbOK);
+  w.mnuPublish.Click();
+  ASSERT_EQ(StartLog::entries().size(), 2u);
+  EXPECT_EQ(StartLog::entries()[0].address, "https://example.org/tutorials");
+  EXPECT_EQ(StartLog::entries()[1].address, "http://example.org/publish");
+}
+
 }  // namespace
 }  // namespace quorvel::test

@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 
 #include "components/editor/tests/FakeInput.h"
+#include "editor/main/frmAGC.h"
 #include "shared/TimeText.h"
 
 namespace quorvel::test {
@@ -104,7 +105,7 @@ TEST_F(RecordTest, RecordHandsTheStoredGainSettingsToTheRecorder) {
       {nullptr, nullptr, nullptr, nullptr, false, 0, 0, 0},  // nothing stored: off
       {"true", "-20", "-5", "8", false, 0, 0, 0},            // only "True" switches it on
       {"True", "", "", "", true, -40, -10, 4},               // empty values: the defaults
-      {"True", "-35.6", "-9.4", "abc", true, -36, -9, 0},    // leading numbers, rounded
+      {"True", "-35.6", "-9.4", "abc", true, -36, -9, 2},    // leading numbers, rounded; 0 held at 2..10
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.agc ? c.agc : "(none)");
@@ -116,6 +117,8 @@ TEST_F(RecordTest, RecordHandsTheStoredGainSettingsToTheRecorder) {
     }
     frmMainForm& w = win();
     useFake();
+    // The gain window loads the stored values once, as at a fresh start.
+    if (frmAGC.exists()) frmAGC->Unload();
     EditorRecorder& r = w.editor().Recorder();
     // Values a previous run left must not leak into an AGC-off recording's check.
     r.setAGCLowLevel(0);

@@ -6,7 +6,8 @@
 #include "editor/main/SaveChoices.h"
 #include "editor/main/frmConvert.h"
 #include "editor/main/frmConvert_Just.h"
-#include "editor/tools/windows/frmIDMain.h"
+#include "editor/tools/windows/frmRename.h"
+#include "components/soundeditor/tags/tests/TagFixtures.h"
 #include "editor/main/frmWMAFormat.h"
 
 namespace quorvel::test {
@@ -173,16 +174,88 @@ TEST_F(SaveTest, Mp2TargetAsksForTagsWhenTheAlertIsOn) {
   EXPECT_EQ(script().last().text, "Would you like to edit the MP3 ID Tags?  ");
   EXPECT_EQ(script().last().title, "Edit MP3 ID Tags?");
   EXPECT_EQ(script().last().icon, int(vbQuestion));
-  // The tagger shows the file just written.
-  ASSERT_TRUE(frmIDMain.exists());
-  EXPECT_TRUE(frmIDMain->Visible());
-  EXPECT_EQ(frmIDMain->Path(), target);
+  // The tag window is for the file just written.
+  ASSERT_TRUE(frmRename.exists());
+  EXPECT_TRUE(frmRename->Visible());
+  EXPECT_EQ(frmRename->Text1.Text(), target);
+  frmRename->Command2.Click();
   // Upper-case MP3 is written as MP3 too.
   const QString upper = tempPath("LOUD.MP3");
   saveAs(upper);
   script().answerMsgBox(vbCancel);
   frmConvert->cmdOk.Click();
   EXPECT_EQ(probe(upper, "codec_name"), "mp3");
+}
+
+TEST_F(SaveTest, TagWindowWritesTheFieldsAndPictureTwoAndAHalfSecondsAfterOk) {
+  if (tagtest::mutagenPython().isEmpty()) GTEST_SKIP() << "mutagen is missing";
+  frmMainForm& w = opened();
+  QString target = tempPath("tagged.mp3");
+  const QString jpeg = write(tempPath("cover.jpg"), tagtest::imageBytes(QSize(64, 48), "JPEG"));
+  auto saveWithTags = [&] {
+    saveAs(target);
+    script().answerMsgBox(vbOK);
+    frmConvert->cmdOk.Click();
+    EXPECT_TRUE(frmRename->Visible());
+    EXPECT_EQ(frmRename->Caption(), "Add ID Tags to Saved MP3 File...");
+    EXPECT_EQ(frmRename->Check1.Value(), vbUnchecked) << "each showing starts clear";
+    EXPECT_TRUE(frmRename->TextTitle.Text().isEmpty());
+  };
+  saveWithTags();
+  const QString audio = tagtest::audioDigest(target);
+  frmRenameForm& f = frmRename.get();
+  f.Check1.setValue(vbChecked);
+  f.TextTitle.setText("Song");
+  f.txtArtist.setText("Band");
+  f.txtAlb.setText("Album");
+  f.txtYear.setText("1999");
+  f.txtGenre.setText("Rock");
+  script().answerOpen({jpeg});
+  f.CommandPictureAdd.Click();
+  EXPECT_EQ(script().last().title, "Open File");
+  f.Command1.Click();
+  EXPECT_FALSE(f.Visible());
+  TestClock::advance(2400);
+  EXPECT_FALSE(tagtest::mutagenRead(target, "id3v2").toObject()["fields"].toObject().contains("TIT2"))
+      << "nothing written before 2.5 s";
+  TestClock::advance(100);
+  const QJsonObject tag = tagtest::mutagenRead(target, "id3v2").toObject();
+  const QJsonObject fields = tag["fields"].toObject();
+  EXPECT_EQ(fields["TIT2"].toString(), "Song");
+  EXPECT_EQ(fields["TPE1"].toString(), "Band");
+  EXPECT_EQ(fields["TALB"].toString(), "Album");
+  EXPECT_EQ(fields["TYER"].toString() + fields["TDRC"].toString(), "1999");
+  EXPECT_EQ(fields["TCON"].toString(), "Rock");
+  const QJsonArray pictures = tag["pictures"].toArray();
+  ASSERT_EQ(pictures.size(), 1);
+  EXPECT_EQ(pictures[0].toObject()["desc"].toString(), "My Picture");
+  EXPECT_EQ(pictures[0].toObject()["type"].toInt(), 0);
+  EXPECT_EQ(pictures[0].toObject()["md5"].toString(), QString(tagtest::md5(read(jpeg))));
+  EXPECT_EQ(tagtest::audioDigest(target), audio);
+  TestClock::advance(1500);
+  EXPECT_FALSE(f.Loaded()) << "closed after the third timer";
+
+  // Box clear, Cancel, or a picture that is no image: nothing written, nothing breaks.
+  const QString notImage = write(tempPath("fake.jpg"), "not a picture at all");
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE(way);
+    target = tempPath(QString("again%1.mp3").arg(way));
+    saveWithTags();
+    const QByteArray before = read(target);
+    frmRename->TextTitle.setText("Other");
+    if (way == 2) {
+      frmRename->Check1.setValue(vbChecked);
+      script().answerOpen({notImage});
+      frmRename->CommandPictureAdd.Click();
+      frmRename->TextTitle.setText(QString());
+    }
+    if (way == 1) frmRename->Command2.Click();
+    else frmRename->Command1.Click();
+    TestClock::advance(5000);
+    if (way < 2) EXPECT_EQ(read(target), before);
+    else EXPECT_TRUE(tagtest::mutagenRead(target, "id3v2").toObject()["pictures"].toArray().isEmpty());
+  }
+  (void)w;
 }
 
 TEST_F(SaveTest, OggAndVoxAreWrittenAtOnce) {

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <cmath>
@@ -38,6 +39,10 @@ public:
   void setVolume(const QString& source, int volume) override {
     for (auto& s : sources)
       if (s.name == source) s.volume = volume;
+  }
+  void setBalance(const QString& source, int balance) override {
+    for (auto& s : sources)
+      if (s.name == source) s.balance = balance;
   }
 };
 
@@ -177,6 +182,22 @@ TEST_F(AudioRecordTest, ServerSourcesInputsFirstAndVolumeFollowsBothWays) {
   })) << out.toStdString();
   runTool({"pactl", "set-source-volume", pipe.name(), "25%"});
   EXPECT_TRUE(waitFor([&] { return std::abs(rec.SourceVolume() - 16384) <= 1; })) << rec.SourceVolume();
+
+  // Balance turns the other side down and keeps the volume; a later volume keeps the balance.
+  rec.setSourceBalance(0);
+  EXPECT_TRUE(waitFor([&] {
+    runTool({"pactl", "get-source-volume", pipe.name()}, &out);
+    return out.contains(QRegularExpression("front-left: \\d+ / +25%.*front-right: 0 / +0%"));
+  })) << out.toStdString();
+  EXPECT_TRUE(waitFor([&] { return rec.SourceBalance() == 0; }));
+  EXPECT_EQ(rec.SourceVolume(), 16384);
+  rec.setSourceVolume(65535);
+  EXPECT_TRUE(waitFor([&] {
+    runTool({"pactl", "get-source-volume", pipe.name()}, &out);
+    return out.contains(QRegularExpression("front-left: \\d+ / +100%.*front-right: 0 / +0%"));
+  })) << out.toStdString();
+  rec.setSourceBalance(50);
+  EXPECT_TRUE(waitFor([&] { return rec.SourceBalance() == 50; }));
 }
 
 TEST_F(AudioRecordTest, TwelveSecondsInFiveSecondBlocksEqualTheFedSignalWithLevels) {
