@@ -251,6 +251,17 @@ void RealApp::clickAt(QPoint p, int button) {
   xdo({"click", QString::number(button)});
 }
 
+void RealApp::drag(QPoint from, QPoint to, int button) {
+  xdo({"mousemove", QString::number(from.x()), QString::number(from.y())});
+  xdo({"mousedown", QString::number(button)});
+  constexpr int kSteps = 8;
+  for (int i = 1; i <= kSteps; ++i) {
+    const QPoint at = from + (to - from) * i / kSteps;
+    xdo({"mousemove", QString::number(at.x()), QString::number(at.y())});
+  }
+  xdo({"mouseup", QString::number(button)});
+}
+
 bool RealApp::click(const QString& controlName, int button) {
   auto c = control(controlName);
   if (!c || c->rect.isEmpty()) return false;

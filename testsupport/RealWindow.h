@@ -91,6 +91,8 @@ public:
   void type(const QString& text);
   // Clicks at a point on screen (button 1 left, 3 right).
   void clickAt(QPoint screen, int button = 1);
+  // Presses `button` at `from`, moves to `to` in steps while holding it, and lets go there.
+  void drag(QPoint from, QPoint to, int button = 1);
   // Clicks the middle of a control named as the program names it ("Image5", "HS(2)").
   bool click(const QString& controlName, int button = 1);
   // Opens a top-level menu by clicking its title, then chooses an item by its text (access-key

@@ -57,14 +57,37 @@ struct Job {
 };
 
 // What the control keeps beside each player: its playlist, its step and its bands by frequency.
+struct Trigger {
+  bool percent = false;
+  int32_t value = 0;
+  bool fired = false;
+};
+
 struct PlayerSide {
   Playlist list;
+  std::map<int16_t, Trigger> triggers;
   double stepSeconds = kDefaultStepSeconds;
   std::map<int64_t, int> bandAt;      // centre frequency (centi-Hz) -> band
   std::map<int64_t, double> gainAt;   // centre frequency (centi-Hz) -> gain in dB
 };
 
 int64_t frequencyKey(float hz) { return std::llround(double(hz) * 100.0); }
+
+struct Injected {
+  int32_t code = 0;
+  int times = 0;
+};
+std::map<QString, Injected>& injected() {
+  static std::map<QString, Injected> m;
+  return m;
+}
+// The code to fail with when a test injected a failure of `member`; 0 otherwise.
+int32_t injectedFailure(const QString& member) {
+  auto it = injected().find(member);
+  if (it == injected().end() || it->second.times == 0) return 0;
+  if (it->second.times > 0) --it->second.times;
+  return it->second.code;
+}
 
 }  // namespace
 
@@ -93,6 +116,14 @@ Amp3dj::Amp3dj(QObject* parent) : QObject(parent), d_(std::make_unique<Impl>()) 
   vu_ = std::make_unique<DisplayObject>(DisplayObject::Kind::VuMeter, lookup);
   spectrum_ = std::make_unique<DisplayObject>(DisplayObject::Kind::Spectrum, lookup);
   waveform_ = std::make_unique<DisplayObject>(DisplayObject::Kind::Waveform, lookup);
+  spectrum_->setTrace([this](const QString& call) {
+    if (trace_) trace_(QStringLiteral("Spectrum.") + call);
+  });
+  fader_ = std::make_unique<FaderObject>(*this);
+  tagReader_ = std::make_unique<TagReaderObject>([this](int16_t n) {
+    Player* p = player(n);
+    return p && p->hasSound() ? p->path() : QString();
+  });
   events_.setInterval(kEventPollMs);
   connect(&events_, &QTimer::timeout, this, &Amp3dj::deliverPendingEvents);
 }
@@ -115,6 +146,49 @@ void Amp3dj::shutDown() {
   d_->players.clear();
   d_->sides.clear();
   queue_.clear();
+  if (fader_) fader_->reset();
+}
+
+void Amp3dj::injectFailure(const QString& member, int32_t code, int times) { injected()[member] = Injected{code, times}; }
+
+void Amp3dj::setPositionUnit(int16_t unit) {
+  trace("PositionUnit", unit);
+  unit_ = unit;
+}
+
+int32_t Amp3dj::SetPositionTrigger(int16_t Player, int16_t Id, int32_t Position) {
+  trace("SetPositionTrigger", Player, Id, Position);
+  if (!player(Player)) return fail(ErrInvalidPlayer);
+  if (Position < 0 || (unit_ == UnitPercent && Position > 100)) return fail(ErrOutOfRange);
+  auto& triggers = d_->sides[size_t(Player)].triggers;
+  if (triggers.count(Id)) return fail(ErrTriggerExists);
+  triggers[Id] = Trigger{unit_ == UnitPercent, Position, false};
+  return Ok;
+}
+
+// A trigger fires once as the playing sound passes it; going back before it re-arms it.
+void Amp3dj::checkTriggers() {
+  for (size_t n = 0; n < d_->players.size(); ++n) {
+    auto& triggers = d_->sides[n].triggers;
+    if (triggers.empty()) continue;
+    const Player& p = *d_->players[n];
+    const int64_t at = p.hasSound() ? std::max<int64_t>(0, p.positionFrames()) : 0;
+    for (auto& [id, t] : triggers) {
+      const int64_t mark = t.percent ? p.durationFrames() * t.value / 100 : int64_t(t.value) * p.sourceRate() / 1000;
+      if (!p.hasSound() || at < mark) {
+        t.fired = false;
+        continue;
+      }
+      if (t.fired || p.state() != Player::State::Playing) continue;
+      t.fired = true;
+      fader_->onTrigger(int16_t(n));
+    }
+  }
+}
+
+void Amp3dj::started(int16_t n) {
+  post([this, n] { emit SoundPlaying(n); });
+  fader_->onStarted(n);
 }
 
 template <typename... A>
@@ -142,7 +216,12 @@ audio::OutputDevice* Amp3dj::outputDevice(int output) const {
 
 int16_t Amp3dj::InitPlayers(int16_t Players, QWidget*, int16_t Output0, int16_t Output1, int16_t Output2,
                             int16_t Output3) {
+  trace("InitPlayers", Players, Output0, Output1, Output2, Output3);
   shutDown();
+  if (const int32_t code = injectedFailure(QStringLiteral("InitPlayers"))) {
+    fail(code);
+    return 0;
+  }
   if (Players < 1 || Players > kMaxPlayers) {
     fail(ErrOutOfRange);
     return 0;
@@ -190,9 +269,15 @@ int16_t Amp3dj::InitPlayers(int16_t Players, QWidget*, int16_t Output0, int16_t 
   return Players;
 }
 
-int32_t Amp3dj::GetOutputDeviceCount() const { return audio::outputDeviceCount(); }
+int32_t Amp3dj::GetOutputDeviceCount() const {
+  trace("GetOutputDeviceCount");
+  return audio::outputDeviceCount();
+}
 
-int32_t Amp3dj::PreparePlayer(int16_t Player) { return player(Player) ? Ok : fail(ErrInvalidPlayer); }
+int32_t Amp3dj::PreparePlayer(int16_t Player) {
+  trace("PreparePlayer", Player);
+  return player(Player) ? Ok : fail(ErrInvalidPlayer);
+}
 
 int32_t Amp3dj::SetGlobalOption(int32_t) { return Ok; }
 
@@ -232,6 +317,7 @@ int32_t Amp3dj::LoadSound(int16_t Player, const QString& Path) {
   const int r = p->load(Path);
   if (r != Ok) return fail(r == ErrInvalidSoundFormat ? r : ErrInvalidFile);
   d_->sides[size_t(Player)].list.current = -1;
+  fader_->onLoaded(Player);
   raiseLoaded(Player, 0);
   startBackgroundBpm(Player, Path);
   return Ok;
@@ -275,7 +361,7 @@ int32_t Amp3dj::PlaySound(int16_t Player) {
   const int64_t from = p->state() == Player::State::Stopped ? std::max<int64_t>(0, p->positionFrames()) : 0;
   const int r = p->play(from, -1, 1);
   if (r != Ok) return fail(r);
-  post([this, Player] { emit SoundPlaying(Player); });
+  started(Player);
   return Ok;
 }
 
@@ -290,7 +376,7 @@ int32_t Amp3dj::PlaySoundRangeLoop(int16_t Player, int32_t From, int32_t To, int
   if (From < 0) return fail(ErrOutOfRange);
   const int r = p->play(toFrames(*p, From), toFrames(*p, To), Loops);
   if (r != Ok) return fail(r);
-  post([this, Player] { emit SoundPlaying(Player); });
+  started(Player);
   return Ok;
 }
 
@@ -300,21 +386,23 @@ int32_t Amp3dj::PlaySoundLoop(int16_t Player) {
   if (!p->hasSound()) return fail(ErrNoSoundLoaded);
   const int r = p->play(0, -1, -1);
   if (r != Ok) return fail(r);
-  post([this, Player] { emit SoundPlaying(Player); });
+  started(Player);
   return Ok;
 }
 
 int32_t Amp3dj::PauseSound(int16_t Player) {
+  trace("PauseSound", Player);
   auto* p = player(Player);
   return p ? p->pause() : fail(ErrInvalidPlayer);
 }
 
 int32_t Amp3dj::ResumeSound(int16_t Player) {
+  trace("ResumeSound", Player);
   auto* p = player(Player);
   if (!p) return fail(ErrInvalidPlayer);
   const bool paused = p->state() == Player::State::Paused;
   p->resume();
-  if (paused) post([this, Player] { emit SoundPlaying(Player); });
+  if (paused) started(Player);
   return Ok;
 }
 
@@ -324,11 +412,13 @@ int32_t Amp3dj::StopSound(int16_t Player) {
   if (!p) return fail(ErrInvalidPlayer);
   if (!p->hasSound()) return Ok;
   p->stop();
+  fader_->onStopped(Player);
   post([this, Player] { emit SoundStopped(Player); });
   return Ok;
 }
 
 int32_t Amp3dj::SeekSound(int16_t Player, int32_t Position) {
+  trace("SeekSound", Player, Position);
   auto* p = player(Player);
   if (!p) return fail(ErrInvalidPlayer);
   if (!p->hasSound()) return fail(ErrNoSoundLoaded);
@@ -436,6 +526,7 @@ int16_t Amp3dj::GetPlayerStatus(int16_t Player) const {
 // Sound shaping
 
 int32_t Amp3dj::SetVolume(int16_t Player, int16_t Volume) {
+  trace("SetVolume", Player, Volume);
   auto* p = player(Player);
   if (!p) return fail(ErrInvalidPlayer);
   const int r = p->setVolume(Volume);
@@ -454,7 +545,8 @@ int32_t Amp3dj::GetVolume(int16_t Player) const {
   return p ? p->volume() : fail(ErrInvalidPlayer);
 }
 
-int32_t Amp3dj::EqualizerBandCreate(int16_t Player, int16_t Band, int32_t CentreHz, int16_t Bandwidth, int32_t) {
+int32_t Amp3dj::EqualizerBandCreate(int16_t Player, int16_t Band, int32_t CentreHz, int16_t Bandwidth, int32_t Flag) {
+  trace("EqualizerBandCreate", Player, Band, CentreHz, Bandwidth, Flag);
   auto* p = player(Player);
   if (!p) return fail(ErrInvalidPlayer);
   const int r = p->createBand(Band, CentreHz, Bandwidth);
@@ -462,6 +554,7 @@ int32_t Amp3dj::EqualizerBandCreate(int16_t Player, int16_t Band, int32_t Centre
 }
 
 int32_t Amp3dj::EqualizerBandSetGain(int16_t Player, int16_t Band, double Gain) {
+  trace("EqualizerBandSetGain", Player, Band, Gain);
   auto* p = player(Player);
   if (!p) return fail(ErrInvalidPlayer);
   const int r = p->setBandGain(Band, Gain);
@@ -500,6 +593,7 @@ int32_t Amp3dj::SetTempo(int16_t Player, double Percent) {
   trace("SetTempo", Player, Percent);
   auto* p = player(Player);
   if (!p) return fail(ErrInvalidPlayer);
+  if (const int32_t code = injectedFailure(QStringLiteral("SetTempo"))) return fail(code);
   const int r = p->setTempo(Percent);
   return r == Ok ? r : fail(r);
 }
@@ -629,11 +723,12 @@ int32_t Amp3dj::playItem(int16_t n, int index) {
   const int r = p->load(path);
   if (r != Ok) return fail(r == ErrInvalidSoundFormat ? r : ErrInvalidFile);
   list.current = index;
+  fader_->onLoaded(n);
   raiseLoaded(n, index);
   startBackgroundBpm(n, path);
   const int played = p->play(0, -1, 1);
   if (played != Ok) return fail(played);
-  post([this, n] { emit SoundPlaying(n); });
+  started(n);
   return Ok;
 }
 
@@ -671,6 +766,7 @@ void Amp3dj::onNaturalEnd(int16_t n) {
     for (int next = list.current + 1; next < list.count(); ++next)
       if (playItem(n, next) == Ok) return;
   }
+  fader_->onNaturalEnd(n);
   post([this, n] { emit SoundDone(n); });
 }
 
@@ -678,6 +774,8 @@ void Amp3dj::deliverPendingEvents() {
   flushPosted_ = false;
   for (size_t i = 0; i < d_->players.size(); ++i)
     if (d_->players[i]->takeEnded()) onNaturalEnd(int16_t(i));
+  fader_->poll();
+  checkTriggers();
   // A handler may call the control again: what that queues is raised after it, in order.
   while (!queue_.empty()) {
     auto event = std::move(queue_.front());

@@ -14,7 +14,9 @@
 // the calls (StopSound, LoadSound, PlaySound gives SoundStopped, SoundLoaded, SoundPlaying),
 // never from inside a call.
 #include "components/player/Displays.h"
+#include "components/player/Fader.h"
 #include "components/player/Playlist.h"
+#include "components/player/TagReader.h"
 
 #include <QObject>
 #include <QString>
@@ -61,7 +63,11 @@ public:
   int32_t SetGlobalOption(int32_t Option);
 
   int16_t PositionUnit() const { return unit_; }
-  void setPositionUnit(int16_t unit) { unit_ = unit; }
+  void setPositionUnit(int16_t unit);
+  // A position trigger of `Player`, in the unit current at the call (a percent trigger follows
+  // each sound loaded later). Reaching it while playing lets an armed fader chain (Fader.h).
+  // -33 for an Id already set on the player.
+  int32_t SetPositionTrigger(int16_t Player, int16_t Id, int32_t Position);
   // The step of Forward and Rewind of `Player`, in seconds (5 at start).
   int32_t SetPlayerOption(int16_t Player, double Value);
 
@@ -169,12 +175,18 @@ public:
   int32_t PlayListNext(int16_t Player);
   int32_t PlayListPrevious(int16_t Player);
 
+  FaderObject& Fader() { return *fader_; }
+  TagReaderObject& TagReader() { return *tagReader_; }
+
   DisplayObject& VuMeter() { return *vu_; }
   DisplayObject& Spectrum() { return *spectrum_; }
   DisplayObject& Waveform() { return *waveform_; }
 
   // For tests: each call of a shaping or transport member, as "SetTempo(0, 12)", in call order.
   void setCallTrace(std::function<void(const QString&)> trace) { trace_ = std::move(trace); }
+  // For tests: the next `times` calls of `member` ("InitPlayers", "SetTempo") fail with `code`
+  // (times < 0: every call; 0 ends it).
+  static void injectFailure(const QString& member, int32_t code, int times);
 
   // For tests and benchmarks: the device of an output number, and a player.
   audio::OutputDevice* outputDevice(int output = 0) const;
@@ -195,9 +207,17 @@ signals:
   void DecodeDone(short Player, const QString& WavPath);
   void DecodeFailed(short Player, int ErrorCode);
   void BpmAvailable(short Player, float Bpm);
+  // The fader's ramps: the volume heard (0..100) while it changes, then the end of the ramp of
+  // deck A (1) or deck B (2).
+  void VolumeChanging(short Player, float Volume);
+  void VolumeSettled1(short Player);
+  void VolumeSettled2(short Player);
 
 private:
+  friend class FaderObject;
   struct Impl;
+  void started(int16_t player);
+  void checkTriggers();
   int32_t fail(int32_t code) const;
   int32_t result(int32_t code) const { return code == 0 ? code : fail(code); }
   void post(std::function<void()> event);
@@ -219,6 +239,8 @@ private:
   std::function<void(const QString&)> trace_;
   bool flushPosted_ = false;
   std::unique_ptr<DisplayObject> vu_, spectrum_, waveform_;
+  std::unique_ptr<FaderObject> fader_;
+  std::unique_ptr<TagReaderObject> tagReader_;
 };
 
 }  // namespace player

@@ -169,6 +169,7 @@ DisplayObject::~DisplayObject() {
 }
 
 int32_t DisplayObject::Create(int16_t Player, QWidget* host) {
+  if (trace_) trace_(QStringLiteral("Create(%1)").arg(Player));
   if (!host) return ErrInvalidWindow;
   if (!lookup_(Player)) return ErrInvalidPlayer;
   Destroy(Player);
@@ -181,6 +182,7 @@ int32_t DisplayObject::Create(int16_t Player, QWidget* host) {
 }
 
 int32_t DisplayObject::Show(int16_t Player, int32_t Flag) {
+  if (trace_) trace_(QStringLiteral("Show(%1, %2)").arg(Player).arg(Flag));
   QWidget* w = widget(Player);
   if (!w) return ErrVisualNotCreated;
   w->setVisible(Flag != 0);

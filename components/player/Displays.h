@@ -47,6 +47,9 @@ public:
   int32_t ForeColor2(int16_t Player) { return colours(Player).fore2; }
   int32_t ColorLine(int16_t Player) { return colours(Player).line; }
 
+  // For tests: each Create and Show call, as "Create(0)".
+  void setTrace(std::function<void(const QString&)> trace) { trace_ = std::move(trace); }
+
   // The widget drawing player `Player`'s display, or nullptr (tests look at it).
   QWidget* widget(int16_t Player) const;
   static QColor toQColor(int32_t colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
@@ -65,6 +68,7 @@ private:
   TapLookup lookup_;
   std::map<int, Colours> colours_;
   std::map<int, QPointer<QWidget>> widgets_;
+  std::function<void(const QString&)> trace_;
 };
 
 }  // namespace player

@@ -136,6 +136,23 @@ int Player::seek(int64_t frame) {
   return Ok;
 }
 
+void Player::setFade(float from, float to, int64_t delayFrames, int64_t lengthFrames) {
+  std::lock_guard lock(fadeM_);
+  fadeSet_ = Ramp{from, to, rendered_.load(std::memory_order_acquire) + std::max<int64_t>(0, delayFrames),
+                  std::max<int64_t>(0, lengthFrames)};
+  fadeSerial_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+float Player::fadeLevel() const {
+  std::lock_guard lock(fadeM_);
+  return fadeSet_.at(rendered_.load(std::memory_order_acquire));
+}
+
+bool Player::fadeFinished() const {
+  std::lock_guard lock(fadeM_);
+  return rendered_.load(std::memory_order_acquire) >= fadeSet_.start + fadeSet_.length;
+}
+
 int Player::setVolume(double percent) {
   if (!(percent >= 0 && percent <= 100)) return ErrOutOfRange;
   gain_.store(float(percent) / 100.0f, std::memory_order_relaxed);
@@ -386,6 +403,14 @@ void Player::renderAdd(float* mix, int frames, bool feedInline) noexcept {
     return;
   }
   const float gain = gain_.load(std::memory_order_relaxed);
+  const uint32_t serial = fadeSerial_.load(std::memory_order_acquire);
+  if (serial != fadeUsedSerial_ && fadeM_.try_lock()) {
+    fadeUse_ = fadeSet_;
+    fadeUsedSerial_ = fadeSerial_.load(std::memory_order_relaxed);
+    fadeM_.unlock();
+  }
+  int64_t clock = rendered_.load(std::memory_order_relaxed);
+  const bool ramping = !(fadeUse_.length == 0 && fadeUse_.to == 1.0f);
   int done = 0;
   while (done < frames) {
     Block* b = ring_.readable();
@@ -405,8 +430,19 @@ void Player::renderAdd(float* mix, int frames, bool feedInline) noexcept {
     const int n = std::min(frames - done, b->frames - readOffset_);
     const float* src = b->data + size_t(readOffset_) * Block::kChannels;
     float* dst = mix + size_t(done) * Block::kChannels;
-    for (int i = 0; i < n * Block::kChannels; ++i) dst[i] += src[i] * gain;
-    tapMeters(src, n, gain);
+    if (ramping) {
+      for (int i = 0; i < n; ++i) {
+        const float g = gain * fadeUse_.at(clock + i);
+        dst[i * 2] += src[i * 2] * g;
+        dst[i * 2 + 1] += src[i * 2 + 1] * g;
+      }
+      tapMeters(src, n, gain * fadeUse_.at(clock));
+    } else {
+      for (int i = 0; i < n * Block::kChannels; ++i) dst[i] += src[i] * gain;
+      tapMeters(src, n, gain);
+    }
+    clock += n;
+    rendered_.store(clock, std::memory_order_release);
     readOffset_ += n;
     done += n;
     const int64_t span = b->sourceEnd - b->sourceStart;

@@ -51,6 +51,16 @@ public:
   int seek(int64_t frame);
   int setVolume(double percent);
   int volume() const { return int(std::lround(gain_.load() * 100)); }
+  // The fader's level (0..1) on top of the volume, ramped sample by sample while the player
+  // plays: from `from` to `to` over `lengthFrames` output frames, starting `delayFrames` from now.
+  // clearFade() puts the level back at 1.
+  void setFade(float from, float to, int64_t delayFrames, int64_t lengthFrames);
+  void clearFade() { setFade(1.0f, 1.0f, 0, 0); }
+  float fadeLevel() const;
+  // True once the ramp set last has reached its end.
+  bool fadeFinished() const;
+  // Output frames played so far (the clock of the ramps; it stands still while not playing).
+  int64_t renderedFrames() const { return rendered_.load(std::memory_order_acquire); }
   int setTempo(double percentChange);
   int setPitch(double percentChange);
   int setRate(double percentChange);
@@ -130,6 +140,24 @@ private:
   std::atomic<uint64_t> underruns_{0};
   int readOffset_ = 0;  // audio callback only
   MeterTap tap_;
+
+  // The fader's ramp: set by the UI thread under fadeM_, copied by the audio callback when it can
+  // take the lock without waiting (it never waits).
+  struct Ramp {
+    float from = 1.0f, to = 1.0f;
+    int64_t start = 0, length = 0;
+    float at(int64_t frame) const {
+      if (frame <= start) return length > 0 ? from : to;
+      if (frame >= start + length) return to;
+      return from + (to - from) * float(double(frame - start) / double(length));
+    }
+  };
+  mutable std::mutex fadeM_;
+  Ramp fadeSet_;
+  std::atomic<uint32_t> fadeSerial_{0};
+  Ramp fadeUse_;              // audio callback only
+  uint32_t fadeUsedSerial_ = 0;  // audio callback only
+  std::atomic<int64_t> rendered_{0};
 };
 
 }  // namespace player

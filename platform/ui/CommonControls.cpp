@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QProxyStyle>
 #include <QSlider>
+#include <utility>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -89,15 +90,27 @@ void Slider::setFlatColours(uint32_t back, uint32_t track, uint32_t thumb) {
 
 int Slider::Min() { return w<QSlider>() ? w<QSlider>()->minimum() : 0; }
 void Slider::setMin(int v) {
-  if (auto* s = w<QSlider>()) s->setMinimum(v);
+  auto* s = w<QSlider>();
+  if (!s) return;
+  const bool outer = std::exchange(byCode_, true);
+  s->setMinimum(v);
+  byCode_ = outer;
 }
 int Slider::Max() { return w<QSlider>() ? w<QSlider>()->maximum() : 0; }
 void Slider::setMax(int v) {
-  if (auto* s = w<QSlider>()) s->setMaximum(v);
+  auto* s = w<QSlider>();
+  if (!s) return;
+  const bool outer = std::exchange(byCode_, true);
+  s->setMaximum(v);
+  byCode_ = outer;
 }
 int Slider::Value() { return w<QSlider>() ? w<QSlider>()->value() : 0; }
 void Slider::setValue(int v) {
-  if (auto* s = w<QSlider>()) s->setValue(v);  // clamps; Change only when it differs
+  auto* s = w<QSlider>();
+  if (!s) return;
+  const bool outer = std::exchange(byCode_, true);
+  s->setValue(v);  // clamps; Change only when it differs
+  byCode_ = outer;
 }
 int Slider::SmallChange() { return w<QSlider>() ? w<QSlider>()->singleStep() : 0; }
 void Slider::setSmallChange(int v) {

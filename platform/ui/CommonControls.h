@@ -47,6 +47,8 @@ public:
 protected:
   QWidget* createWidget(QWidget* parent) override;
   void onCreated() override;
+  // True while setValue (the program) is changing the value.
+  bool settingByCode() const { return byCode_; }
 public:
   void copyDesignFrom(Control& other) override;
 
@@ -54,6 +56,7 @@ protected:
 
 private:
   int last_ = 0;
+  bool byCode_ = false;
 };
 
 class ProgressBar : public Control {

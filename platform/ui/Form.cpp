@@ -130,8 +130,6 @@ private:
       if (!f) return;
       Dispatch d;
       f->Form_MouseDown(btn(e->button()), shiftOf(e->modifiers()), tw(e->position().x()), tw(e->position().y()));
-      if (f->style_ && f->style_->dragBackground && e->button() == Qt::LeftButton && win_->windowHandle())
-        win_->windowHandle()->startSystemMove();
     }
     void mouseMoveEvent(QMouseEvent* e) override {
       if (Form* f = win_->form_) {
@@ -610,18 +608,58 @@ void Form::applyWindowFlags() {
   if (shown) window_->show();
 }
 
+namespace {
+// Moves a borderless window while the left button is held on `surface` (not on a control inside
+// it): the window system's own move where it offers one, else by following the mouse.
+class DragMover : public QObject {
+public:
+  DragMover(QWidget* surface, QWidget* window) : QObject(surface), surface_(surface), window_(window) {
+    surface->installEventFilter(this);
+  }
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (obj != surface_) return false;
+    switch (ev->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(ev);
+        if (e->button() != Qt::LeftButton || surface_->childAt(e->position().toPoint())) return false;
+        QWindow* handle = window_->windowHandle();
+        if (handle && handle->startSystemMove()) return false;
+        following_ = true;
+        offset_ = e->globalPosition().toPoint() - window_->pos();
+        return false;
+      }
+      case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(ev);
+        if (following_ && (e->buttons() & Qt::LeftButton)) window_->move(e->globalPosition().toPoint() - offset_);
+        return false;
+      }
+      case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton) following_ = false;
+        return false;
+      default:
+        return false;
+    }
+  }
+
+private:
+  QWidget* surface_;
+  QWidget* window_;
+  bool following_ = false;
+  QPoint offset_;
+};
+}  // namespace
+
 void Form::enableDragMove() {
-  if (window()) style_->dragBackground = true;
+  if (!window() || style_->dragBackground) return;
+  style_->dragBackground = true;
+  new DragMover(window_->client(), window_);
 }
 void Form::enableDragMove(Control& handle) {
   if (!window()) return;
   QWidget* w = handle.widget();
   if (!w) return;
   style_->dragHandles.push_back(&handle);
-  FormWindow* win = window_;
-  handle.MouseDown = [win](int button, int, float, float) {
-    if (button == 1 && win->windowHandle()) win->windowHandle()->startSystemMove();
-  };
+  new DragMover(w, window_);
 }
 
 // ---- Menus ----

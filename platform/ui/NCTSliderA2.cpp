@@ -16,7 +16,9 @@ void NCTSliderA2::onCreated() {
   Slider::onCreated();
   auto* s = static_cast<QSlider*>(existingWidget());
   s->setTickPosition(QSlider::NoTicks);
-  QObject::connect(s, &QSlider::valueChanged, context(), [this](int value) { ValueChanging(value); });
+  QObject::connect(s, &QSlider::valueChanged, context(), [this](int value) {
+    if (reports()) ValueChanging(value);
+  });
 }
 
 }  // namespace platform::ui

@@ -18,6 +18,9 @@ public:
 
 protected:
   void onCreated() override;
+  // Whether the change now under way is reported (every change here; the family's user-only
+  // slider reports the user's alone).
+  virtual bool reports() const { return true; }
 };
 
 }  // namespace platform::ui
