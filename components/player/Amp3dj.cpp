@@ -191,13 +191,6 @@ void Amp3dj::started(int16_t n) {
   fader_->onStarted(n);
 }
 
-template <typename... A>
-void Amp3dj::trace(const char* member, A... args) const {
-  if (!trace_) return;
-  QStringList texts;
-  (texts << ... << QString::number(args));
-  trace_(QStringLiteral("%1(%2)").arg(QLatin1String(member), texts.join(QStringLiteral(", "))));
-}
 
 int32_t Amp3dj::fail(int32_t code) const {
   lastError_ = code;

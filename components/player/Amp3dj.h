@@ -20,6 +20,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <cstdint>
 #include <deque>
@@ -225,7 +226,12 @@ private:
   int32_t playItem(int16_t player, int index);
   void onNaturalEnd(int16_t player);
   template <typename... A>
-  void trace(const char* member, A... args) const;
+  void trace(const char* member, A... args) const {
+    if (!trace_) return;
+    QStringList texts;
+    (texts << ... << QString::number(args));
+    trace_(QStringLiteral("%1(%2)").arg(QLatin1String(member), texts.join(QStringLiteral(", "))));
+  }
   int64_t toFrames(const Player& p, int64_t value) const;
   int32_t fromFrames(const Player& p, int64_t frames) const;
   void shutDown();

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <algorithm>
 
 namespace orsinade {
 
@@ -332,6 +333,9 @@ void frmEditorForm::designHidden() {
 // Start-up and shut-down
 
 void frmEditorForm::Form_Load() {
+  // The title keeps its whole text in whatever face stands in for Arial, the version beside it.
+  Label1.setAutoSize(true);
+  Label7.setLeft(std::max(3000, Label1.Left() + Label1.Width() + 60));
   enableDragMove();
   for (Control* c : std::initializer_list<Control*>{&Frame1f, &Label1, &Label7, &Label2, &Label8a})
     enableDragMove(*c);

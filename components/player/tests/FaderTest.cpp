@@ -123,7 +123,7 @@ TEST_F(FaderTest, WithNeitherPlayingDeckAStartsAndTheChainRunsOnTheTriggers) {
   EXPECT_EQ(amp().GetPlayerStatus(0), 3);
   EXPECT_EQ(done_[0], 1);
   load(0, 3, "a2.wav");  // the next song for deck A
-  run(2500);  // B passes 90 % at 2.7 s of its own
+  run(2400);  // B passes 90 % at 2.7 s of its own
   EXPECT_EQ(amp().GetPlayerStatus(0), 1);
   EXPECT_EQ(takeEvents().filter(QRegularExpression("^(Playing|Done)")),
             (QStringList{"Playing 0", "Playing 1", "Done 0", "Playing 0"}));

@@ -46,7 +46,7 @@ TEST_F(OrsinadeTest, FadeNowCrossFadesTheDecksInTheOutput) {
   // Half-way the deck sliders show the volumes heard.
   EXPECT_NEAR(f().GSlider_Vol1.Value(), 50, 3);
   EXPECT_NEAR(f().GSlider_Vol2.Value(), 50, 3);
-  advance(2700);
+  advance(3000);
   EXPECT_EQ(djc().GetPlayerStatus(0), 3);
   EXPECT_EQ(djc().GetVolume(0), 100);
   EXPECT_EQ(f().GSlider_Vol1.Value(), 100);

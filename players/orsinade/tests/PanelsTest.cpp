@@ -256,32 +256,28 @@ TEST_F(TagPanelTest, OnlyTheFirstKindsPictureIsShown) {
   ASSERT_TRUE(png.open(QIODevice::WriteOnly));
   png.write(tagtest::imageBytes(QSize(30, 30), "PNG"));
   png.close();
-  // FLAC comments with a picture and an ID3v2 tag without one: the fallback.
-  const QString both = tagged("both", "flac", R"PY(
+  // FLAC comments with a picture (titled argv[3]), and with argv[4] also an ID3v2 tag titled so.
+  const QString flacScript = R"PY(
 import sys
 from mutagen.flac import FLAC, Picture
 from mutagen.id3 import ID3, TIT2
 f = FLAC(sys.argv[1])
-f['title'] = 'Flac title'
+f['title'] = sys.argv[3]
 p = Picture(); p.type = 3; p.mime = 'image/png'; p.width = 30; p.height = 30; p.depth = 24
 p.data = open(sys.argv[2], 'rb').read()
 f.add_picture(p)
 f.save()
-t = ID3(); t.add(TIT2(encoding=3, text='Id3 title')); t.save(sys.argv[1], v2_version=3)
-)PY");
+if len(sys.argv) > 4:
+    t = ID3(); t.add(TIT2(encoding=3, text=sys.argv[4])); t.save(sys.argv[1], v2_version=3)
+)PY";
+  const QString both = tagtest::makeAudio("flac", tempPath("music/both.flac"));
+  tagtest::mutagenWrite(flacScript, {both, cover_, "Flac title", "Id3 title"});
+  // The ID3v2 tag comes first and has no picture: the fallback.
   EXPECT_EQ(play(0, both)[0], "Id3 title");
   EXPECT_FALSE(QFile::exists(scratchPicture()));
   // The FLAC picture alone is taken when there is no ID3v2 tag.
-  const QString flac = tagged("flac", "flac", R"PY(
-import sys
-from mutagen.flac import FLAC, Picture
-f = FLAC(sys.argv[1])
-f['title'] = 'Only flac'
-p = Picture(); p.type = 3; p.mime = 'image/png'; p.width = 30; p.height = 30; p.depth = 24
-p.data = open(sys.argv[2], 'rb').read()
-f.add_picture(p)
-f.save()
-)PY");
+  const QString flac = tagtest::makeAudio("flac", tempPath("music/flac.flac"));
+  tagtest::mutagenWrite(flacScript, {flac, cover_, "Only flac"});
   EXPECT_EQ(play(1, flac)[0], "Only flac");
   EXPECT_EQ(exported(), QSize(30, 30));
   // A picture that does not decode: the fallback, no message.

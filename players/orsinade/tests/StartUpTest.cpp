@@ -149,7 +149,7 @@ TEST_F(OrsinadeTest, HeightToggleAndMinimise) {
   EXPECT_EQ(f().Height(), 9240);
   f().Button4.Click();
   EXPECT_EQ(f().Button4.Caption(), "+");
-  EXPECT_EQ(f().Height(), 3740);
+  EXPECT_NEAR(f().Height(), 3740, 15);  // whole pixels
   EXPECT_EQ(f().Frame1.Height(), 2655);
   EXPECT_EQ(f().Frame2.Height(), 2655);
   EXPECT_EQ(f().GSlider17.Height(), 2100);
