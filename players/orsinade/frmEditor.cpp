@@ -334,6 +334,7 @@ void frmEditorForm::designHidden() {
 
 void frmEditorForm::Form_Load() {
   // The title keeps its whole text in whatever face stands in for Arial, the version beside it.
+  Label1.setWordWrap(false);
   Label1.setAutoSize(true);
   Label7.setLeft(std::max(3000, Label1.Left() + Label1.Width() + 60));
   enableDragMove();

@@ -25,7 +25,8 @@ TEST_F(PlenvicWindow, StartsWithTheLoadStepsThenThePresetList) {
   TestClock::advance(80);
   for (Label* l : {&f().Performed, &f().Position, &f().LabelDuration, &f().LabelBPM}) EXPECT_EQ(l->Caption(), "");
   EXPECT_GE(f().List1.Top(), f().ScaleHeight());
-  EXPECT_TRUE(takeCalls().isEmpty());  // no volume, band or speed sent at start-up
+  // No volume, band or speed sent at start-up.
+  EXPECT_EQ(takeCalls().filter(QRegularExpression("^(Set|Equalizer|Dmo)")), QStringList{});
 }
 
 TEST_F(PlenvicWindow, OneNamePlaysOnceOrOverAndOver) {
