@@ -345,6 +345,7 @@ std::optional<ProbedControl> RealApp::control(const QString& name) {
       if (c.contains("checked")) p.checked = c["checked"].toBool();
       if (c.contains("value")) p.value = c["value"].toInt();
       for (const auto& t : c["texts"].toArray()) p.texts << t.toString();
+      for (const auto& t : c["items"].toArray()) p.items << t.toString();
       return p;
     }
   }

@@ -54,8 +54,9 @@ struct ProbedControl {
   QRect rect;  // on screen
   bool enabled = false, focus = false, icon = false;
   std::optional<bool> checked;
-  std::optional<int> value;
+  std::optional<int> value;  // sliders; list boxes and list views: the current row (-1 for none)
   QStringList texts;  // unnamed labels inside (status panels)
+  QStringList items;  // list boxes: the items; list views: the rows, columns joined by tabs
 };
 
 // One item of an open menu as the probe saw it.

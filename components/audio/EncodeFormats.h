@@ -110,7 +110,7 @@ struct AacEncoder : EncodeModeList<KindAac> {
   // Encoder options: "-b <kbit/s>" sets the bit rate of the stream; any other text is ignored
   // (nothing of it is run or passed on).
   QString ExtraOptions;
-  bool KeepTags = false;  // conversions to AAC copy the tags also when this is set
+  bool KeepTags = false;  // kept for the programs that set it; conversions follow SetConversionOutput's flag
 };
 
 // The PCM-family kinds: the mode is the sample coding.

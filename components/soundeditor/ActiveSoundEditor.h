@@ -163,7 +163,8 @@ public:
   // a trailing "\" or "/" is ignored. The second argument is reserved (callers pass 1).
   // ErrFileMissing for a missing folder (nothing added).
   int BatchAddFolder(const QString& folder, int reserved);
-  // During ConvertFile the list reports its one file.
+  // While a run goes and the list is empty (ConvertFile, or the list cleared meanwhile), the
+  // list reports the run's files.
   int BatchCount() const;
   QString BatchItem(int index) const;  // "" outside the list
   void BatchClear();
@@ -315,7 +316,7 @@ public:
 private:
   struct Running;
   struct Conversion;
-  int startConversion(const QStringList& files, bool single);
+  int startConversion(const QStringList& files);
   int load(std::shared_ptr<audio::Decoder> decoder, const QString& path, std::shared_ptr<void> keepAlive = {});
   int loadOpened(std::unique_ptr<audio::Decoder> decoder, int rc, const QString& path);
   int mixClip(audio::SampleStore& clip, const LoadTarget& target, const audio::ProgressFn& progress);

@@ -131,8 +131,9 @@ QString conversionTarget(const QString& source, const QString& folder, int kind)
   const QFileInfo src(source);
   const QString dir = folder.isEmpty() ? src.absolutePath() : folder;
   QString candidate = QDir(dir).filePath(src.completeBaseName() + ext);
-  const QString own = src.canonicalFilePath();
-  for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).canonicalFilePath() == own; ++n)
+  const QString own = src.canonicalFilePath();  // "" for a source that has gone
+  for (int n = 2; QFileInfo::exists(candidate) || (!own.isEmpty() && QFileInfo(candidate).canonicalFilePath() == own);
+       ++n)
     candidate = nameWithNumber(QFileInfo(QDir(dir).filePath(src.completeBaseName() + ext)), n);
   return candidate;
 }
@@ -170,9 +171,8 @@ int convertSoundFile(const QString& source, const ConversionSettings& settings, 
         return n;
       },
       [&](int p) { progress(40 + std::min(p, 99) * 59 / 100); }));
-  const int kind = settings.formats.FormatKind;
-  const bool keepTags = settings.keepTags || (kind == audio::KindAac && settings.formats.AAC.KeepTags);
-  if (rc == ErrNone && keepTags && holdsTags(kind)) copyTags(source, temporary);
+  // The output flag alone decides: a catalogue flag left over from an earlier run must not.
+  if (rc == ErrNone && settings.keepTags && holdsTags(settings.formats.FormatKind)) copyTags(source, temporary);
   if (rc == ErrNone) rc = moveIntoPlace(temporary, target, written);
   if (rc != ErrNone) QFile::remove(temporary);
   return rc;

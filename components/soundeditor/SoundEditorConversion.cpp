@@ -21,13 +21,16 @@ int ActiveSoundEditor::BatchAddFolder(const QString& folder, int) {
   return ErrNone;
 }
 
+// While a run goes with the list emptied (ConvertFile, or a list cleared meanwhile), the list
+// reports the run's files, so that its progress never reads "of 0".
 int ActiveSoundEditor::BatchCount() const {
-  return conversion_->running && conversion_->single ? 1 : int(conversion_->list.size());
+  const Conversion& c = *conversion_;
+  return int((c.running && c.list.isEmpty() ? c.runFiles : c.list).size());
 }
 
 QString ActiveSoundEditor::BatchItem(int index) const {
-  if (conversion_->running && conversion_->single) return index == 0 ? conversion_->singleFile : QString();
-  return conversion_->list.value(index);
+  const Conversion& c = *conversion_;
+  return (c.running && c.list.isEmpty() ? c.runFiles : c.list).value(index);
 }
 
 void ActiveSoundEditor::BatchClear() { conversion_->list.clear(); }
@@ -49,21 +52,20 @@ void ActiveSoundEditor::SetConversionProcessing(int normalise, float peakPercent
   conversion_->settings.removeDc = removeDc != 0;
 }
 
-int ActiveSoundEditor::ConvertFile(const QString& path) { return startConversion({path}, true); }
+int ActiveSoundEditor::ConvertFile(const QString& path) { return startConversion({path}); }
 
-int ActiveSoundEditor::BatchStart() { return startConversion(conversion_->list, false); }
+int ActiveSoundEditor::BatchStart() { return startConversion(conversion_->list); }
 
 void ActiveSoundEditor::StopConversion() { conversion_->stop = true; }
 
-int ActiveSoundEditor::startConversion(const QStringList& files, bool single) {
+int ActiveSoundEditor::startConversion(const QStringList& files) {
   Conversion& c = *conversion_;
   if (c.running) return fail(ErrBusy);
   if (audio::EncodeFormats::extension(EncodeFormats().FormatKind).isEmpty()) return fail(ErrUnsupported);
   if (c.worker.joinable()) c.worker.join();
   c.settings.formats = EncodeFormats();
   c.running = true;
-  c.single = single;
-  c.singleFile = single ? files.value(0) : QString();
+  c.runFiles = files;
   c.stop = false;
   c.worker = std::thread([this, files, settings = c.settings] {
     Conversion& conv = *conversion_;

@@ -13,8 +13,7 @@ struct ActiveSoundEditor::Conversion {
   std::thread worker;
   std::atomic<bool> stop{false};
   bool running = false;
-  bool single = false;  // ConvertFile: the list reports one file
-  QString singleFile;
+  QStringList runFiles;  // the files of the run that goes
   ~Conversion() {
     stop = true;
     if (worker.joinable()) worker.join();

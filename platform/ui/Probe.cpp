@@ -19,6 +19,7 @@
 #include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <csignal>
@@ -79,6 +80,22 @@ QJsonObject describe(QWidget* w) {
     o["text"] = g->title();
   } else if (auto* c = qobject_cast<QComboBox*>(w)) {
     o["text"] = c->currentText();
+  } else if (auto* lw = qobject_cast<QListWidget*>(w)) {
+    QJsonArray items;
+    for (int i = 0; i < lw->count(); ++i) items.append(lw->item(i)->text());
+    o["items"] = items;
+    o["value"] = lw->currentRow();
+  } else if (auto* tw = qobject_cast<QTreeWidget*>(w)) {
+    // Rows with their columns joined by tabs; the value is the current row (-1 for none).
+    QJsonArray items;
+    for (int i = 0; i < tw->topLevelItemCount(); ++i) {
+      QStringList cells;
+      for (int c = 0; c < tw->columnCount(); ++c) cells << tw->topLevelItem(i)->text(c);
+      items.append(cells.join('\t'));
+    }
+    o["items"] = items;
+    QTreeWidgetItem* current = tw->currentItem();
+    o["value"] = current && current->isSelected() ? tw->indexOfTopLevelItem(current) : -1;
   } else if (auto* s = qobject_cast<QAbstractSlider*>(w)) {
     o["value"] = s->value();
     o["min"] = s->minimum();

@@ -91,26 +91,52 @@ TEST_F(ConversionTest, NormaliseKeepTagsAndFailuresOfARun) {
   ed.SetConversionProcessing(1, 98.0f, 1);
   ed.BatchAddFile(quiet);
   ed.BatchAddFile(text);
+  ed.BatchAddFile(tempPath("in/gone.wav"));  // a source that has gone fails alone
   ed.BatchAddFile(tagged);
   ASSERT_EQ(ed.BatchStart(), 0);
-  EXPECT_EQ(trace, QStringList({"start 0 of 3", "start 1 of 3", "start 2 of 3", "done 2 1"}));
+  EXPECT_EQ(trace, QStringList({"start 0 of 4", "start 1 of 4", "start 2 of 4", "start 3 of 4", "done 2 2"}));
   EXPECT_NEAR(toDb(peak(readWav(tempPath("out/quiet.wav")).samples)), -0.18, 0.02);
 
   ed.EncodeFormats().FormatKind = audio::KindMp3;
   ed.EncodeFormats().MP3.EncodeMode = 0;
   ed.SetConversionProcessing(0, 98.0f, 0);
+  ed.BatchClear();
   trace.clear();
   ASSERT_EQ(ed.ConvertFile(tagged), 0);
   EXPECT_EQ(trace, QStringList({"start 0 of 1", "done 1 0"}));
   EXPECT_EQ(tagOf(tempPath("out/tagged.mp3"), "title"), "Night Train");
   EXPECT_EQ(tagOf(tempPath("out/tagged.mp3"), "artist"), QString::fromUtf8("Ärne"));
 
-  // AAC's own KeepTags keeps them too.
+  // The output flag alone decides: AAC's own KeepTags left set keeps nothing.
   ed.EncodeFormats().FormatKind = audio::KindAac;
   ed.EncodeFormats().AAC.KeepTags = true;
   ed.SetConversionOutput("", "", folder("out"), 0);
   ASSERT_EQ(ed.ConvertFile(tagged), 0);
-  EXPECT_EQ(tagOf(tempPath("out/tagged.m4a"), "title"), "Night Train");
+  EXPECT_EQ(tagOf(tempPath("out/tagged.m4a"), "title"), "");
+  ed.SetConversionOutput("", "", folder("out2"), 1);
+  ASSERT_EQ(ed.ConvertFile(tagged), 0);
+  EXPECT_EQ(tagOf(tempPath("out2/tagged.m4a"), "title"), "Night Train");
+}
+
+TEST_F(ConversionTest, AnEmptiedListReportsTheRunningFiles) {
+  const QStringList in = sources(2);
+  ed.EncodeFormats().FormatKind = audio::KindWav;
+  ed.SetConversionOutput("", "", folder("out"), 0);
+  for (const QString& p : in) ed.BatchAddFile(p);
+  QStringList during;
+  ed.ConversionPerc = [&](int, int p) {
+    if (p != 100) return;
+    ed.BatchClear();  // a window refilling its own list meanwhile
+    during << QString("%1 %2").arg(ed.BatchCount()).arg(QFileInfo(ed.BatchItem(1)).fileName());
+    ed.BatchAddFile("other.wav");
+    during << QString::number(ed.BatchCount());
+    ed.BatchClear();
+  };
+  ASSERT_EQ(ed.BatchStart(), 0);
+  EXPECT_EQ(during, QStringList({"2 s1.wav", "1", "2 s1.wav", "1"}));
+  EXPECT_EQ(ed.BatchCount(), 0);
+  ASSERT_EQ(ed.ConvertFile(in[0]), 0);
+  EXPECT_EQ(during.mid(4), QStringList({"1 ", "1"}));
 }
 
 TEST_F(ConversionTest, SameKindBesideTheSourcesTakesFreeNamesAndLeavesTheSources) {
