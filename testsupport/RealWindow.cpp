@@ -269,6 +269,15 @@ bool RealApp::click(const QString& controlName, int button) {
   return true;
 }
 
+bool RealApp::answerFileDialog(const QString& titleRegex, const QString& path) {
+  if (waitForWindow(titleRegex).isEmpty()) return false;
+  waitUntil([&] { return focusName() == "fileNameEdit"; }, 5000);
+  key("ctrl+a");
+  type(path);
+  key("Return");
+  return waitWindowGone(titleRegex);
+}
+
 bool RealApp::chooseMenu(const QStringList& path) {
   if (path.isEmpty()) return false;
   QJsonObject snap = probe();

@@ -96,6 +96,9 @@ public:
   void drag(QPoint from, QPoint to, int button = 1);
   // Clicks the middle of a control named as the program names it ("Image5", "HS(2)").
   bool click(const QString& controlName, int button = 1);
+  // Answers an open, save or folder dialog as a user does: types the path into its name box and
+  // presses Enter. False when no window matching the title came or it stayed open.
+  bool answerFileDialog(const QString& titleRegex, const QString& path);
   // Opens a top-level menu by clicking its title, then chooses an item by its text (access-key
   // ampersands ignored); submenus are walked with further texts.
   bool chooseMenu(const QStringList& path);

@@ -27,12 +27,7 @@ protected:
 
   // Answers the open file dialog the way a user does: types the path and presses Enter.
   void typeIntoFileDialog(RealApp& app, const QString& title, const QString& path) {
-    ASSERT_FALSE(app.waitForWindow(title).isEmpty()) << "no dialog " << title.toStdString();
-    app.waitFor([&] { return app.focusName() == "fileNameEdit"; }, 5000);
-    app.key("ctrl+a");
-    app.type(path);
-    app.key("Return");
-    ASSERT_TRUE(app.waitWindowGone(title));
+    ASSERT_TRUE(app.answerFileDialog(title, path)) << "no dialog " << title.toStdString();
   }
 
   void openFile(RealApp& app, const QString& path) {

@@ -21,15 +21,6 @@ protected:
     EXPECT_FALSE(main_.isEmpty()) << "the window did not show";
     return app;
   }
-  // Answers a file or folder dialog as a user does: types the path and presses Enter.
-  void typeIntoDialog(RealApp& app, const QString& title, const QString& path) {
-    ASSERT_FALSE(app.waitForWindow(title).isEmpty()) << "no dialog " << title.toStdString();
-    app.waitFor([&] { return app.focusName() == "fileNameEdit"; }, 5000);
-    app.key("ctrl+a");
-    app.type(path);
-    app.key("Return");
-    ASSERT_TRUE(app.waitWindowGone(title));
-  }
   bool startEnabled(RealApp& app) {
     auto c = app.control("CommandStart");
     return c && c->enabled;
@@ -56,7 +47,7 @@ TEST_F(ConverterWindow, AFileAddedThroughTheDialogBecomesAn8BitMonoWav) {
   RealApp& app = startConverter();
   EXPECT_TRUE(app.waitFor([&] { return !startEnabled(app); }));  // an empty list
   ASSERT_TRUE(app.click("CommandAddSong1"));
-  typeIntoDialog(app, "^Choose a sound file to add$", src);
+  ASSERT_TRUE(app.answerFileDialog("^Choose a sound file to add$", src));
   ASSERT_TRUE(app.waitFor([&] { return startEnabled(app); }));
   EXPECT_EQ(app.control("List1")->items, QStringList{src});
 
@@ -85,7 +76,7 @@ TEST_F(ConverterWindow, AFolderToOggBesideItsSourcesWithOneFailureReported) {
 
   RealApp& app = startConverter();
   ASSERT_TRUE(app.click("CommandAddFolder"));
-  typeIntoDialog(app, "^Select the folder to add to the list$", music);
+  ASSERT_TRUE(app.answerFileDialog("^Select the folder to add to the list$", music));
   ASSERT_TRUE(app.waitFor([&] { return app.control("List1")->items.size() == 3; }));
 
   ASSERT_TRUE(app.click("ComboFormats"));  // the list opens; typing picks the entry
