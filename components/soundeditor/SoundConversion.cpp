@@ -3,6 +3,8 @@
 #include "components/audio/Decoder.h"
 #include "components/audio/SampleStore.h"
 #include "components/soundeditor/SoundEditorErrors.h"
+#include "components/soundeditor/tags/TagFile.h"
+#include "components/soundeditor/tags/TagPictures.h"
 #include "platform/core/Paths.h"
 
 #include <QDir>
@@ -17,6 +19,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
+#include <vector>
 #include <unistd.h>
 
 namespace soundeditor {
@@ -83,6 +87,42 @@ void copyTags(const QString& from, const QString& to) {
   if (source.isNull() || target.isNull() || !source.file() || !target.file()) return;
   target.file()->setProperties(source.file()->properties());
   target.file()->save();
+}
+
+// The kind of tag that holds pictures in a file of this format.
+std::optional<Kind> pictureKindOf(TagFile::Format format) {
+  switch (format) {
+    case TagFile::Format::Mpeg: return Kind::Id3v2;
+    case TagFile::Format::Mp4: return Kind::Mp4;
+    case TagFile::Format::Asf: return Kind::Wma;
+    case TagFile::Format::Ogg: return Kind::Ogg;
+    case TagFile::Format::Flac: return Kind::Flac;
+    default: return std::nullopt;
+  }
+}
+
+// Cover pictures go with the text tags: those of the first kind of the source that holds any,
+// each added to the target's picture kind (MP4 keeps no picture type: its covers count as front).
+void copyPictures(const QString& from, const QString& to) {
+  int32_t error = 0;
+  const auto source = TagFile::open(from, false, error);
+  if (!source) return;
+  std::vector<StoredPicture> pictures;
+  for (Kind k : {Kind::Id3v2, Kind::Flac, Kind::Mp4, Kind::Wma, Kind::Ogg}) {
+    for (int i = 0; i < pictureCount(*source, k); ++i)
+      if (auto p = pictureAt(*source, k, i)) {
+        if (k == Kind::Mp4) p->type = 3;
+        pictures.push_back(std::move(*p));
+      }
+    if (!pictures.empty()) break;
+  }
+  if (pictures.empty()) return;
+  const auto target = TagFile::open(to, true, error);
+  const std::optional<Kind> kind = target ? pictureKindOf(target->format()) : std::nullopt;
+  if (!kind) return;
+  int added = 0;
+  for (const StoredPicture& p : pictures) added += addPicture(*target, *kind, p) == ErrNone ? 1 : 0;
+  if (added > 0) target->save(*kind);
 }
 
 QString temporaryBeside(const QString& target) {
@@ -172,7 +212,10 @@ int convertSoundFile(const QString& source, const ConversionSettings& settings, 
       },
       [&](int p) { progress(40 + std::min(p, 99) * 59 / 100); }));
   // The output flag alone decides: a catalogue flag left over from an earlier run must not.
-  if (rc == ErrNone && settings.keepTags && holdsTags(settings.formats.FormatKind)) copyTags(source, temporary);
+  if (rc == ErrNone && settings.keepTags && holdsTags(settings.formats.FormatKind)) {
+    copyTags(source, temporary);
+    copyPictures(source, temporary);
+  }
   if (rc == ErrNone) rc = moveIntoPlace(temporary, target, written);
   if (rc != ErrNone) QFile::remove(temporary);
   return rc;

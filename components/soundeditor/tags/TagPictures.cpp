@@ -15,6 +15,7 @@
 #include <taglib/flacpicture.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mp4tag.h>
+#include <taglib/xiphcomment.h>
 
 namespace soundeditor {
 
@@ -72,6 +73,13 @@ TagLib::String::Type encodingFor(const QString& text) {
   return TagLib::String::Latin1;
 }
 
+// FLAC picture blocks: the FLAC file's own, or those inside Ogg Vorbis comments.
+TagLib::List<TagLib::FLAC::Picture*> pictureBlocks(TagFile& f, Kind k) {
+  if (k == Kind::Flac) return f.supports(Kind::Flac) ? f.flac()->pictureList() : TagLib::List<TagLib::FLAC::Picture*>();
+  TagLib::Ogg::XiphComment* x = f.format() == TagFile::Format::Ogg ? f.xiph(Kind::Ogg) : nullptr;
+  return x ? x->pictureList() : TagLib::List<TagLib::FLAC::Picture*>();
+}
+
 }  // namespace
 
 bool carriesPictures(Kind k) { return k == Kind::Id3v2 || k == Kind::Wma || k == Kind::Mp4 || k == Kind::Flac; }
@@ -82,7 +90,8 @@ int16_t pictureCount(TagFile& f, Kind k) {
     case Kind::Id3v2: n = apicFrames(f).size(); break;
     case Kind::Wma: n = wmaPictures(f).size(); break;
     case Kind::Mp4: n = mp4Covers(f).size(); break;
-    case Kind::Flac: n = f.supports(Kind::Flac) ? f.flac()->pictureList().size() : 0; break;
+    case Kind::Flac:
+    case Kind::Ogg: n = pictureBlocks(f, k).size(); break;
     default: break;
   }
   return int16_t(std::min<unsigned>(n, INT16_MAX));
@@ -115,12 +124,17 @@ std::optional<StoredPicture> pictureAt(TagFile& f, Kind k, int index) {
       p.mime = mp4Mime(cover.format());
       break;
     }
-    case Kind::Flac: {
-      const TagLib::FLAC::Picture* pic = f.flac()->pictureList()[index];
+    case Kind::Flac:
+    case Kind::Ogg: {
+      const TagLib::FLAC::Picture* pic = pictureBlocks(f, k)[index];
       p.data = fromBytes(pic->data());
       p.mime = toQString(pic->mimeType());
       p.description = toQString(pic->description());
       p.type = int32_t(pic->type());
+      p.width = pic->width();
+      p.height = pic->height();
+      p.depth = pic->colorDepth();
+      p.colours = pic->numColors();
       break;
     }
     default: return std::nullopt;
@@ -163,8 +177,10 @@ int32_t addPicture(TagFile& f, Kind k, const StoredPicture& p) {
       t->setItem("covr", covers);
       return ErrNone;
     }
-    case Kind::Flac: {
-      if (!f.supports(Kind::Flac)) return ErrUnsupported;
+    case Kind::Flac:
+    case Kind::Ogg: {
+      TagLib::Ogg::XiphComment* x = k == Kind::Ogg && f.format() == TagFile::Format::Ogg ? f.xiph(Kind::Ogg) : nullptr;
+      if (k == Kind::Flac ? !f.supports(Kind::Flac) : !x) return ErrUnsupported;
       auto* pic = new TagLib::FLAC::Picture;
       pic->setType(TagLib::FLAC::Picture::Type(p.type));
       pic->setMimeType(toTagString(p.mime));
@@ -174,7 +190,8 @@ int32_t addPicture(TagFile& f, Kind k, const StoredPicture& p) {
       pic->setColorDepth(p.depth);
       pic->setNumColors(p.colours);
       pic->setData(toBytes(p.data));
-      f.flac()->addPicture(pic);
+      if (x) x->addPicture(pic);
+      else f.flac()->addPicture(pic);
       return ErrNone;
     }
     default: return ErrUnsupported;

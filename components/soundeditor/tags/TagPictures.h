@@ -1,6 +1,8 @@
 #pragma once
 // Embedded pictures of the four kinds that carry them: ID3v2 "APIC" frames, Windows Media
 // "WM/Picture" attributes, MP4 "covr" items and FLAC picture blocks, seen as one list per kind.
+// The picture blocks inside Ogg Vorbis comments (Kind::Ogg) can be read and added as well, so that
+// conversions carry covers into Ogg files, though Ogg does not count as a picture-carrying kind.
 #include "components/soundeditor/tags/TagFile.h"
 
 #include <QByteArray>

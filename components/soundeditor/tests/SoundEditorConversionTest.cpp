@@ -1,5 +1,6 @@
 #include "components/soundeditor/ActiveSoundEditor.h"
 
+#include "components/soundeditor/tags/tests/TagFixtures.h"
 #include "testsupport/Signals.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -137,6 +138,67 @@ TEST_F(ConversionTest, AnEmptiedListReportsTheRunningFiles) {
   EXPECT_EQ(ed.BatchCount(), 0);
   ASSERT_EQ(ed.ConvertFile(in[0]), 0);
   EXPECT_EQ(during.mid(4), QStringList({"1 ", "1"}));
+}
+
+// Kept tags carry the cover pictures: every picture of the source's tag, byte for byte, into the
+// target's picture kind (type and description where the target keeps them), whatever the pairing.
+TEST_F(ConversionTest, KeptTagsCarryTheCoverPictures) {
+  if (tagtest::mutagenPython().isEmpty()) GTEST_SKIP() << "mutagen missing";
+  const QByteArray jpg = tagtest::imageBytes({64, 48}, "JPEG"), png = tagtest::imageBytes({20, 30}, "PNG", Qt::red);
+  const QString jpgFile = writeFile(tempPath("pics/front.jpg"), jpg), pngFile = writeFile(tempPath("pics/back.png"), png);
+  const QString mp3 = tagtest::makeAudio("mp3", tempPath("in/cover.mp3"));
+  tagtest::mutagenWrite("import sys\nfrom mutagen.id3 import ID3, APIC, TIT2\nt = ID3()\n"
+                        "t.add(TIT2(encoding=3, text='Night Train'))\n"
+                        "t.add(APIC(encoding=3, mime='image/jpeg', desc='Front', type=3, data=open(sys.argv[2], 'rb').read()))\n"
+                        "t.add(APIC(encoding=3, mime='image/png', desc='Back', type=4, data=open(sys.argv[3], 'rb').read()))\n"
+                        "t.save(sys.argv[1], v2_version=3)",
+                        {mp3, jpgFile, pngFile});
+  const QString flac = tagtest::makeAudio("flac", tempPath("in/cover.flac"));
+  tagtest::mutagenWrite("import sys\nfrom mutagen.flac import FLAC, Picture\nf = FLAC(sys.argv[1])\n"
+                        "f['TITLE'] = 'Night Train'\np = Picture()\np.type = 3\np.mime = 'image/jpeg'\n"
+                        "p.desc = 'Front'\np.data = open(sys.argv[2], 'rb').read()\nf.add_picture(p)\nf.save()",
+                        {flac, jpgFile});
+  struct Case {
+    QString source;
+    int kind;
+    const char* ext;
+    const char* reader;
+  };
+  const Case cases[] = {{mp3, audio::KindMp3, "mp3", "id3v2"}, {mp3, audio::KindOgg, "ogg", "vorbis"},
+                        {mp3, audio::KindWma, "wma", "asf"},   {mp3, audio::KindAac, "m4a", "mp4"},
+                        {flac, audio::KindMp3, "mp3", "id3v2"}, {flac, audio::KindAac, "m4a", "mp4"}};
+  const QJsonArray fromMp3 = tagtest::mutagenRead(mp3, "id3v2").toObject()["pictures"].toArray();
+  const QJsonArray fromFlac = tagtest::mutagenRead(flac, "vorbis").toObject()["pictures"].toArray();
+  ASSERT_EQ(fromMp3.size(), 2);
+  ASSERT_EQ(fromFlac.size(), 1);
+  EXPECT_EQ(fromFlac[0].toObject()["md5"].toString(), QString::fromLatin1(tagtest::md5(jpg)));
+  ed.SetConversionFormat(44100, 2, 16);
+  for (const Case& c : cases) {
+    const QString name = QFileInfo(c.source).suffix() + "-to-" + c.ext;
+    SCOPED_TRACE(name.toStdString());
+    ed.EncodeFormats().FormatKind = c.kind;
+    ed.SetConversionOutput("", "", folder(name), 1);
+    ASSERT_EQ(ed.ConvertFile(c.source), 0);
+    const QJsonValue read = tagtest::mutagenRead(QDir(tempPath(name)).filePath(QString("cover.%1").arg(c.ext)), c.reader);
+    ASSERT_TRUE(read.isObject()) << read.toString().toStdString();
+    const QJsonArray pictures = read.toObject()["pictures"].toArray();
+    const QJsonArray& source = c.source == mp3 ? fromMp3 : fromFlac;
+    ASSERT_EQ(pictures.size(), source.size());
+    for (int i = 0; i < source.size(); ++i) {
+      const QJsonObject want = source[i].toObject(), got = pictures[i].toObject();
+      EXPECT_EQ(got["md5"], want["md5"]) << i;
+      if (QString(c.reader) == "mp4") continue;  // MP4 keeps no type or description
+      EXPECT_EQ(got["type"], want["type"]) << i;
+      EXPECT_EQ(got["desc"], want["desc"]) << i;
+      EXPECT_EQ(got["mime"], want["mime"]) << i;
+    }
+  }
+  // Without keeping tags nothing is carried.
+  ed.EncodeFormats().FormatKind = audio::KindMp3;
+  ed.SetConversionOutput("", "", folder("bare"), 0);
+  ASSERT_EQ(ed.ConvertFile(mp3), 0);
+  const QJsonValue bare = tagtest::mutagenRead(tempPath("bare/cover.mp3"), "id3v2");
+  EXPECT_TRUE(bare.isNull() || bare.toObject()["pictures"].toArray().isEmpty());
 }
 
 TEST_F(ConversionTest, SameKindBesideTheSourcesTakesFreeNamesAndLeavesTheSources) {

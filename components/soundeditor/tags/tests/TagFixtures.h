@@ -120,7 +120,12 @@ try:
         if m is None or m.tags is None: out = None
         elif kind == 'vorbis':
             for k, v in m.tags: f[k.upper()] = f.get(k.upper(), []) + [v]
-            for pic in getattr(m, 'pictures', []):
+            pics = getattr(m, 'pictures', None)
+            if pics is None:  # Ogg keeps its picture blocks in the comments, base64-coded
+                import base64
+                from mutagen.flac import Picture
+                pics = [Picture(base64.b64decode(b)) for b in m.tags.get('metadata_block_picture', [])]
+            for pic in pics:
                 p.append({'mime': pic.mime, 'desc': pic.desc, 'type': int(pic.type), 'md5': md5(pic.data)})
         elif kind == 'mp4':
             for k, v in m.tags.items():
