@@ -5,7 +5,7 @@
 // (1 for identical channels, 0 for a sound in one channel only or in opposite phase); then
 // L' = L - a w (L + R) / 2 and R' = R - a w (L + R) / 2 with a the attenuation (0..1), for bins
 // at or above the cut-off; lower bins are kept. The result is scaled by `gain` (linear).
-#include "components/dsp/Spectral.h"
+#include "components/dsp/FftProcessing.h"
 
 namespace dsp {
 

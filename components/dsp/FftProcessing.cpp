@@ -1,4 +1,4 @@
-#include "components/dsp/Spectral.h"
+#include "components/dsp/FftProcessing.h"
 
 #include <algorithm>
 #include <cstring>

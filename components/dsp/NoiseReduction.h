@@ -5,7 +5,7 @@
 // turned down to `noiseGainDb`; a louder bin passes unchanged. Each bin's gain moves towards its
 // new value with the time constant `attackDecaySeconds` (0 = at once), which keeps short gaps in
 // a sound from fluttering.
-#include "components/dsp/Spectral.h"
+#include "components/dsp/FftProcessing.h"
 #include "components/dsp/Window.h"
 
 namespace dsp {

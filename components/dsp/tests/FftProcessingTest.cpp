@@ -3,7 +3,7 @@
 // with a direct convolution.
 #include "components/dsp/Fft.h"
 #include "components/dsp/FirFilter.h"
-#include "components/dsp/Spectral.h"
+#include "components/dsp/FftProcessing.h"
 #include "components/dsp/Window.h"
 #include "testsupport/Signals.h"
 
