@@ -46,6 +46,14 @@ QString wrongCoverMessage();
 // browser ("") leaves the target empty, never a lone separator.
 QString targetPathOf(const QString& chosenFolder, QChar separator = QLatin1Char('/'));
 
+// ---- the effect chain ------------------------------------------------------------------------
+// The eighteen rows a run applies to every file, in this order (the tick box of each row).
+constexpr int kChainRows = 18;
+inline constexpr const char* kChainTickBoxes[kChainRows] = {
+    "Check14", "Check2", "Check21", "Check1", "Check19", "Check9", "Check8", "Check11", "Check18",
+    "Check10", "Check17", "Check22", "Check15", "Check20", "Check44", "Check42", "Check43", "Check12"};
+constexpr int kChainEqualizer = 4;
+
 // ---- engine events ---------------------------------------------------------------------------
 // The progress rule: a percentage equal to the bar's value changes nothing.
 inline bool progressChanges(int barValue, int percent) { return barValue != percent; }

@@ -3,6 +3,7 @@
 #include "batch/engine/frmOptions.h"
 #include "batch/engine/frmWaveformOptions.h"
 #include "components/soundeditor/analyzer/WaveAnalyzer.h"
+#include "components/soundeditor/effects/Effects.h"
 
 #include <QPainter>
 #include <cmath>
@@ -23,6 +24,7 @@ EngineWindow::EngineWindow(Form* host, ProgressBar& progress)
       mnuToolsWaveformOptions{mnuTools, "mnuToolsWaveformOptions"},
       mnuToolsOptions{mnuTools, "mnuToolsOptions"},
       mnuEffects{host, "mnuEffects"},
+      mnuEffectsApplyEqualizer{mnuEffects, "mnuEffectsApplyEqualizer"},
       mnuZoom{host, "mnuZoom"},
       mnuMark{host, "mnuMark"},
       mnuClear{host, "mnuClear"},
@@ -118,6 +120,11 @@ void EngineWindow::wireEvents() {
   Slider1.Scroll = [this] { Slider1_Scroll(); };
   mnuToolsWaveformOptions.Click = [] { frmWaveformOptions->Show(vbModal); };
   mnuToolsOptions.Click = [] { frmOptions->Show(vbModal); };
+  mnuEffectsApplyEqualizer.Click = [this] {
+    int32_t begin = 0, end = -1;
+    GetRange(begin, end);
+    ActiveSoundEditor1.Effects().ApplyEqualizer(begin, end);
+  };
   mnuAbout.Click = [this] {
     if (showAbout) showAbout();
   };
@@ -133,6 +140,7 @@ void EngineWindow::Design() {
   mnuToolsWaveformOptions.setCaption("&Waveform analyzer settings...");
   mnuToolsOptions.setCaption("&Options...");
   mnuEffects.setCaption("Effects");
+  mnuEffectsApplyEqualizer.setCaption("Apply &Equalizer...");
   mnuZoom.setCaption("&Zoom");
   mnuMark.setCaption("Mark");
   mnuClear.setCaption("Clear Marks");
@@ -216,6 +224,20 @@ void EngineWindow::StartEngine() {
   m_nStripBegin = m_nStripEnd = 0;
   m_bWasPlaying = false;
   m_nLastMouseX = 0;
+}
+
+void EngineWindow::GetRange(int32_t& begin, int32_t& end) {
+  int32_t available = 0;
+  ActiveSoundEditor1.WaveAnalyzer().GetSelection(available, begin, end);
+  if (available == 0) {
+    begin = 0;
+    end = -1;
+  }
+  if (begin == end) end = -1;
+}
+
+Menu* EngineWindow::chainHandler(int row) {
+  return row == kChainEqualizer ? &mnuEffectsApplyEqualizer : nullptr;
 }
 
 void EngineWindow::setEditingMenusEnabled(bool on) {

@@ -25,6 +25,7 @@ public:
   platform::ui::Menu mnuToolsWaveformOptions;
   platform::ui::Menu mnuToolsOptions;
   platform::ui::Menu mnuEffects;
+  platform::ui::Menu mnuEffectsApplyEqualizer;
   platform::ui::Menu mnuZoom;
   platform::ui::Menu mnuMark;
   platform::ui::Menu mnuClear;
@@ -79,6 +80,11 @@ public:
   void setEditingMenusEnabled(bool on);
   // The vertical zoom slider's Scroll rule.
   void Slider1_Scroll();
+  // The range of a command: the analyser's selection, (0, -1) without one; an empty selection
+  // at p gives (p, -1).
+  void GetRange(int32_t& begin, int32_t& end);
+  // The handler of the effect chain's row (0..17, in chain order); null for rows without one.
+  platform::ui::Menu* chainHandler(int row);
   // Programs add what their own About and Support entries do.
   std::function<void()> showAbout;
   std::function<void()> openSupport;

@@ -1,5 +1,6 @@
 #include "batch/tessomar/frmMain.h"
 
+#include "batch/engine/frmEqualizer.h"
 #include "batch/engine/frmExport.h"
 #include "batch/engine/frmWaveformOptions.h"
 #include "components/soundeditor/analyzer/WaveAnalyzer.h"
@@ -22,11 +23,6 @@ namespace {
 const QString kProduct = QStringLiteral("Tessomar v2.1");
 constexpr int kHiddenLeft = 17760;  // where the tick boxes wait, past the right edge
 
-const char* const kPresets[] = {"None",    "Classical", "Club",     "Dance", "Full Bass", "Full Bass Treble",
-                                "Full Treble", "Laptop Speakers", "Large Hall", "Live", "Party", "Pop",
-                                "Reggae",  "Rock",      "Ska",      "Soft",  "Soft Rock", "Techno"};
-const char* const kBandCaptions[] = {"80 Hz", "170 Hz", "310 Hz", "600 Hz", "1 Khz",
-                                     "3 Khz", "6 Khz",  "12 Khz", "14 Khz", "16 Khz"};
 
 QString settingText(const QString& name) {
   platform::SettingsStore::Value v;
@@ -36,7 +32,13 @@ QString settingText(const QString& name) {
 
 }  // namespace
 
-frmMainForm::frmMainForm() : Form("frmMain") {
+frmMainForm::frmMainForm()
+    : Form("frmMain"),
+      eqPanel({&Slider80Hz, &Slider170Hz, &Slider310Hz, &Slider600Hz, &Slider1000Hz, &Slider3000Hz, &Slider6000Hz,
+               &Slider12000Hz, &Slider14000Hz, &Slider16000Hz},
+              ComboPresets),
+      loop(ActiveSoundEditor1, *this, {kProduct + " - WORKING...", kProduct}) {
+  eqPanel.engine = &ActiveSoundEditor1;
   Button38.Click = [this] { Button38_Click(); };
   lstFiles.OLEDragDrop = [this](const QStringList& f) { lstFiles_OLEDragDrop(f); };
   Button2.Click = [this] { Button2_Click(); };
@@ -49,19 +51,19 @@ frmMainForm::frmMainForm() : Form("frmMain") {
   Option4.Click = [this] { showFieldsFor(TargetWma); };
   List2.OLEDragDrop = [this](const QStringList& f) { List2_OLEDragDrop(f); };
   Button8.Click = [this] { Button8_Click(); };
+  Button9.Click = [this] { Button9_Click(); };
   Button10.Click = [this] { ActiveSoundEditor1.StopSound(); };
   Button6.Click = [this] { Button6_Click(); };
   Button7.Click = [this] { Button7_Click(); };
   Button5.Click = [this] { Button5_Click(); };
   Button12.Click = [this] { Button12_Click(); };
-  ComboPresets.Click = [this] { ComboPresets_Click(); };
   engine.showAbout = [this] { Button5_Click(); };
   engine.openSupport = [this] { mnuSupport_Click(); };
 }
 
-std::vector<Slider*> frmMainForm::bandSliders() {
-  return {&Slider80Hz, &Slider170Hz, &Slider310Hz, &Slider600Hz, &Slider1000Hz,
-          &Slider3000Hz, &Slider6000Hz, &Slider12000Hz, &Slider14000Hz, &Slider16000Hz};
+std::array<CheckBox*, kChainRows> frmMainForm::chainBoxes() {
+  return {&Check14, &Check2,  &Check21, &Check1,  &Check19, &Check9,  &Check8,  &Check11, &Check18,
+          &Check10, &Check17, &Check22, &Check15, &Check20, &Check44, &Check42, &Check43, &Check12};
 }
 
 void frmMainForm::Design() {
@@ -89,25 +91,8 @@ void frmMainForm::Design() {
 
   Frame9.Move(120, 2520, 7335, 3375);
   Frame9.setCaption("Equalizer Values: ");
-  const auto sliders = bandSliders();
-  for (int i = 0; i < 10; ++i) {
-    LabelBand[i].Move(120 + i * 720, 240, 645, 255);
-    LabelBand[i].setCaption(kBandCaptions[i]);
-    LabelBand[i].setAlignment(vbCenter);
-    Slider& s = *sliders[size_t(i)];
-    s.Move(120 + i * 720, 480, 645, 1995);
-    s.setOrientation(ccOrientationVertical);
-    s.setMin(-1500);
-    s.setMax(1500);
-    s.setSmallChange(1);
-    s.setLargeChange(5);
-    s.setTickFrequency(150);
-    s.setValue(0);
-  }
-  Label17.Move(2400, 2520, 2535, 255);
-  Label17.setCaption("Apply WinAmp (TM) presets");
-  ComboPresets.Move(2400, 2760, 2535, 315);
-  ComboPresets.setStyle(vbComboDropdownList);
+  eqPanel.designSliders();
+  placeEqualizerControls(LabelBand, eqPanel.sliders(), Label17, ComboPresets, 2760);
 
   Button9.Move(120, 6000, 5535, 375);
   Button9.setCaption("Preview Selected with Equalizer Values Added");
@@ -225,8 +210,7 @@ void frmMainForm::Design() {
 // equaliser panel, the analyser settings dialog and the bands.
 void frmMainForm::Form_Load() {
   engine.StartEngine();
-  ComboPresets.Clear();
-  for (const char* p : kPresets) ComboPresets.AddItem(p);
+  eqPanel.fillPresets();
   ComboPresets.setListIndex(0);
   Check19.setValue(vbChecked);
   frmWaveformOptions->engine = &ActiveSoundEditor1;
@@ -234,9 +218,29 @@ void frmMainForm::Form_Load() {
   frmWaveformOptions->CheckRulerLeft.setValue(vbUnchecked);
   frmWaveformOptions->CheckRulerTop.setValue(vbUnchecked);
   frmWaveformOptions->CommandOK_Click();
-  ShowUpperSlidersByRate();
-  ReadEqualizerBands();
+  eqPanel.showUpperSlidersByRate();
+  eqPanel.addOrReadBands();
   showFieldsFor(TargetMp3);
+  frmExport->engine = &ActiveSoundEditor1;
+  frmExport->loop = &loop;
+  frmMP3_Export->engine = &ActiveSoundEditor1;
+  frmMP3_Export->loop = &loop;
+  frmEqualizer->engine = &ActiveSoundEditor1;
+  frmEqualizer->untickEqualizer = [this] { Check19.setValue(vbUnchecked); };
+}
+
+// A close during a run asks the loop to stop; the window closes once the loop has returned.
+void frmMainForm::Form_QueryUnload(int& Cancel, int) {
+  if (!loop.running()) return;
+  loop.requestStop();
+  closeAfterRun_ = true;
+  Cancel = 1;
+}
+
+void frmMainForm::closeAfterRun() {
+  if (!closeAfterRun_) return;
+  closeAfterRun_ = false;
+  QMetaObject::invokeMethod(window(), [] { frmMain->Unload(); }, Qt::QueuedConnection);
 }
 
 // Shut-down: the two scratch files (missing ones are fine), then every other window, the most
@@ -246,29 +250,30 @@ void frmMainForm::Form_Unload(int&) {
   unloadAllForms(this);
 }
 
-// ---- the equaliser panel ----------------------------------------------------------------------
+// ---- the batch loop's view of the window ------------------------------------------------------
 
-void frmMainForm::ShowUpperSlidersByRate() {
-  for (Slider* s : {&Slider6000Hz, &Slider12000Hz, &Slider14000Hz, &Slider16000Hz}) s->setVisible(true);
-  const int r = ActiveSoundEditor1.SampleRate();
-  if (r <= 11025) {
-    for (Slider* s : {&Slider6000Hz, &Slider12000Hz, &Slider14000Hz, &Slider16000Hz}) s->setVisible(false);
-  } else if (r <= 22050) {
-    for (Slider* s : {&Slider12000Hz, &Slider14000Hz, &Slider16000Hz}) s->setVisible(false);
-  } else if (r <= 44100) {
-    Slider16000Hz.setVisible(false);
+QString frmMainForm::selectItem(int index) {
+  lstFiles.setListIndex(index);
+  return lstFiles.Text();
+}
+
+TagTexts frmMainForm::tagTexts() {
+  return {txtArtist.Text(), txtAlbum.Text(), txtYear.Text(), txtGerne.Text(), Text2.Text()};
+}
+
+// The run's end is where a close asked during it takes place.
+void frmMainForm::enablePreview(bool on) {
+  Button9.setEnabled(on);
+  Button10.setEnabled(on);
+  if (on) closeAfterRun();
+}
+
+void frmMainForm::applyEffectChain() {
+  const auto boxes = chainBoxes();
+  for (int row = 0; row < kChainRows; ++row) {
+    Menu* handler = engine.chainHandler(row);
+    if (handler && boxes[size_t(row)]->Value() == vbChecked) handler->Click();
   }
-}
-
-// The bands live in the engine's effects object; until it holds bands the sliders are the state.
-void frmMainForm::ResetEqualizerBands() {
-  for (Slider* s : bandSliders()) s->setValue(0);
-}
-
-void frmMainForm::ReadEqualizerBands() {}
-
-void frmMainForm::ComboPresets_Click() {
-  if (ComboPresets.ListIndex() == 0) ResetEqualizerBands();
 }
 
 // ---- the file list ----------------------------------------------------------------------------
@@ -353,7 +358,9 @@ void frmMainForm::Button8_Click() {
 
 // ---- GO, help and the web pages ---------------------------------------------------------------
 
+// During a run GO does nothing.
 void frmMainForm::Button6_Click() {
+  if (loop.running()) return;
   const QString problem = goCheck(txtPath.Text(), lstFiles.ListCount());
   if (!problem.isEmpty()) {
     MsgBox(problem, vbOKOnly);

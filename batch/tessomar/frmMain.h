@@ -2,18 +2,17 @@
 // Tessomar's window: the list of files to transform, the target folder and format, the tags and
 // cover, the equaliser panel, GO and Cancel; the sound editor engine with its own (hidden) user
 // interface lives on the same window (batch/engine/EngineWindow.h).
+#include "batch/engine/BatchLoop.h"
 #include "batch/engine/BatchRules.h"
+#include "batch/engine/EqualizerBands.h"
 #include "batch/engine/EngineWindow.h"
 #include "platform/ui/Ui.h"
 
 namespace tessomar {
 
-class frmMainForm : public platform::ui::Form {
+class frmMainForm : public platform::ui::Form, public batch::BatchWindow {
 public:
   frmMainForm();
-
-  // The batch cancel request (true = a run stops before its next file).
-  bool bCancelBatch = false;
 
   platform::ui::CommandButton Button38{this, "Button38"};
   platform::ui::CommandButton Button2{this, "Button2"};
@@ -99,13 +98,13 @@ public:
   platform::ui::Timer Timer2{this, "Timer2"};
   batch::EngineWindow engine{this, ProgressBar1};
   ActiveSoundEditor& ActiveSoundEditor1 = engine.ActiveSoundEditor1;
+  // The equaliser panel over the engine's bands.
+  batch::EqualizerView eqPanel;
+  // The runs and the preview.
+  batch::BatchLoop loop;
 
-  // The equaliser panel's sliders in band order.
-  std::vector<platform::ui::Slider*> bandSliders();
-  // Shows the upper sliders by the engine's sample rate.
-  void ShowUpperSlidersByRate();
-  void ResetEqualizerBands();
-  void ReadEqualizerBands();
+  // The tick boxes of the effect chain, in chain order.
+  std::array<platform::ui::CheckBox*, batch::kChainRows> chainBoxes();
   // The chosen target format.
   batch::TargetFormat targetFormat();
 
@@ -120,19 +119,34 @@ public:
   void List2_OLEDragDrop(const QStringList& files);
   void Button8_Click();
   void Button6_Click();
-  void Button7_Click() { bCancelBatch = true; }
+  void Button7_Click() { loop.bCancelBatch = true; }
+  void Button9_Click() { loop.preview(); }
   void Button5_Click();
   void Button12_Click();
   void mnuSupport_Click();
-  void ComboPresets_Click();
+
+  // What the batch loop reads and sets on this window.
+  int itemCount() override { return lstFiles.ListCount(); }
+  QString selectItem(int index) override;
+  QString selectedItem() override { return lstFiles.Text(); }
+  QString targetFolder() override { return txtPath.Text(); }
+  batch::TagTexts tagTexts() override;
+  void showCaption(const QString& caption) override { setCaption(caption); }
+  void enablePreview(bool on) override;
+  void resetProgress() override { ProgressBar1.setValue(0); }
+  void focusMain() override { SetFocus(); }
+  void applyEffectChain() override;
 
 protected:
   void Design() override;
   void Form_Load() override;
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Form_Unload(int& Cancel) override;
 
 private:
   void openSetting(const QString& name);
+  void closeAfterRun();
+  bool closeAfterRun_ = false;
 };
 
 inline platform::ui::DefaultForm<frmMainForm> frmMain;
