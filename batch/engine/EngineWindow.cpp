@@ -25,6 +25,15 @@ EngineWindow::EngineWindow(Form* host, ProgressBar& progress)
       mnuToolsOptions{mnuTools, "mnuToolsOptions"},
       mnuEffects{host, "mnuEffects"},
       mnuEffectsApplyEqualizer{mnuEffects, "mnuEffectsApplyEqualizer"},
+      mnuEffectsCustomDsps{mnuEffects, "mnuEffectsCustomDsps"},
+      mnuEffectsApplyReverbInternal{mnuEffectsCustomDsps, "mnuEffectsApplyReverbInternal"},
+      mnuEffectsApplyReverbExternal{mnuEffectsCustomDsps, "mnuEffectsApplyReverbExternal"},
+      mnuEffectsApplyBalanceInternal{mnuEffectsCustomDsps, "mnuEffectsApplyBalanceInternal"},
+      mnuEffectsApplyBalanceExternal{mnuEffectsCustomDsps, "mnuEffectsApplyBalanceExternal"},
+      mnuEffectsApplyBassBoostExternal{mnuEffectsCustomDsps, "mnuEffectsApplyBassBoostExternal"},
+      mnuEffectsVst{mnuEffects, "mnuEffectsVst"},
+      mnuEffectsApplyKarmaFxEq{mnuEffectsVst, "mnuEffectsApplyKarmaFxEq"},
+      mnuEffectsApplyVstFromDisk{mnuEffectsVst, "mnuEffectsApplyVstFromDisk"},
       mnuZoom{host, "mnuZoom"},
       mnuMark{host, "mnuMark"},
       mnuClear{host, "mnuClear"},
@@ -125,6 +134,7 @@ void EngineWindow::wireEvents() {
     GetRange(begin, end);
     ActiveSoundEditor1.Effects().ApplyEqualizer(begin, end);
   };
+  wireCustomDsps();
   mnuAbout.Click = [this] {
     if (showAbout) showAbout();
   };
@@ -141,6 +151,7 @@ void EngineWindow::Design() {
   mnuToolsOptions.setCaption("&Options...");
   mnuEffects.setCaption("Effects");
   mnuEffectsApplyEqualizer.setCaption("Apply &Equalizer...");
+  designCustomDsps();
   mnuZoom.setCaption("&Zoom");
   mnuMark.setCaption("Mark");
   mnuClear.setCaption("Clear Marks");

@@ -9,6 +9,7 @@
 #include "platform/ui/Ui.h"
 
 #include <QString>
+#include <array>
 
 namespace batch {
 
@@ -26,6 +27,15 @@ public:
   platform::ui::Menu mnuToolsOptions;
   platform::ui::Menu mnuEffects;
   platform::ui::Menu mnuEffectsApplyEqualizer;
+  platform::ui::Menu mnuEffectsCustomDsps;  // "Custom DSPs"
+  platform::ui::Menu mnuEffectsApplyReverbInternal;
+  platform::ui::Menu mnuEffectsApplyReverbExternal;
+  platform::ui::Menu mnuEffectsApplyBalanceInternal;
+  platform::ui::Menu mnuEffectsApplyBalanceExternal;
+  platform::ui::Menu mnuEffectsApplyBassBoostExternal;
+  platform::ui::Menu mnuEffectsVst;  // "VST"
+  platform::ui::Menu mnuEffectsApplyKarmaFxEq;
+  platform::ui::Menu mnuEffectsApplyVstFromDisk;
   platform::ui::Menu mnuZoom;
   platform::ui::Menu mnuMark;
   platform::ui::Menu mnuClear;
@@ -70,6 +80,27 @@ public:
   bool m_bWasPlaying = false;
   int32_t m_nLastMouseX = 0;
 
+  // The custom DSPs and plug-ins of the seven commands (0 = none yet). A DSP, once made, stays
+  // for the program's life; the disk plug-in is freed when the next one is chosen.
+  int32_t m_idDspReverbInternal = 0;
+  int32_t m_idDspReverbExternal = 0;
+  int32_t m_idDspBalanceInternal = 0;
+  int32_t m_idDspBalanceExternal = 0;
+  int32_t m_idDspBassBoostExternal = 0;
+  int32_t m_idVstKarmaFxEq = 0;
+  int32_t m_idVstFromFile = 0;
+  // The parameter blocks handed to the libraries by address.
+  int16_t m_balanceBlock = 0;
+  std::array<char, 8> m_bassBoostBlock{};
+
+  void mnuEffectsApplyReverbInternal_Click();
+  void mnuEffectsApplyReverbExternal_Click();
+  void mnuEffectsApplyBalanceInternal_Click();
+  void mnuEffectsApplyBalanceExternal_Click();
+  void mnuEffectsApplyBassBoostExternal_Click();
+  void mnuEffectsApplyKarmaFxEq_Click();
+  void mnuEffectsApplyVstFromDisk_Click();
+
   // Design values of the engine's controls (the host's Design calls it).
   void Design();
   // The window's load steps that concern the engine (start-up steps 1 to 4).
@@ -91,6 +122,14 @@ public:
 
 private:
   void wireEvents();
+  void wireCustomDsps();
+  void designCustomDsps();
+  // Applies a DSP over the command range.
+  void applyDsp(int32_t handle);
+  // Loads a DSP library and binds its exports to slots 0, 1, ...; 0 (after the message) when the
+  // library cannot be loaded.
+  int32_t loadDspLibrary(const QString& file, const QStringList& exports);
+  bool stereoForPlugins();
   void progress(const QString& prefix, int percent);
   void resetPositionLabels();
   QString timeText(int64_t position, int flag) const;
