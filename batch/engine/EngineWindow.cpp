@@ -25,6 +25,17 @@ EngineWindow::EngineWindow(Form* host, ProgressBar& progress)
       mnuToolsOptions{mnuTools, "mnuToolsOptions"},
       mnuEffects{host, "mnuEffects"},
       mnuEffectsApplyEqualizer{mnuEffects, "mnuEffectsApplyEqualizer"},
+      mnuEffectsApplyFlatVolume{mnuEffects, "mnuEffectsApplyFlatVolume"},
+      mnuEffectsApplySlidingVolume{mnuEffects, "mnuEffectsApplySlidingVolume"},
+      mnuEffectsApplyVolumeAutomation{mnuEffects, "mnuEffectsApplyVolumeAutomation"},
+      mnuEffectsApplyWaveReverb{mnuEffects, "mnuEffectsApplyWaveReverb"},
+      mnuEffectsApplyTempoChange{mnuEffects, "mnuEffectsApplyTempoChange"},
+      mnuEffectsApplyRateChange{mnuEffects, "mnuEffectsApplyRateChange"},
+      mnuEffectsApplyPitchChange{mnuEffects, "mnuEffectsApplyPitchChange"},
+      mnuEffectsApplyReverse{mnuEffects, "mnuEffectsApplyReverse"},
+      mnuEffectsApplyNormalizationToHighestPeak{mnuEffects, "mnuEffectsApplyNormalizationToHighestPeak"},
+      mnuEffectsApplyDCOffsetRemoval{mnuEffects, "mnuEffectsApplyDCOffsetRemoval"},
+      mnuEffectsApplyVocalRemoval{mnuEffects, "mnuEffectsApplyVocalRemoval"},
       mnuEffectsCustomDsps{mnuEffects, "mnuEffectsCustomDsps"},
       mnuEffectsApplyReverbInternal{mnuEffectsCustomDsps, "mnuEffectsApplyReverbInternal"},
       mnuEffectsApplyReverbExternal{mnuEffectsCustomDsps, "mnuEffectsApplyReverbExternal"},
@@ -129,12 +140,8 @@ void EngineWindow::wireEvents() {
   Slider1.Scroll = [this] { Slider1_Scroll(); };
   mnuToolsWaveformOptions.Click = [] { frmWaveformOptions->Show(vbModal); };
   mnuToolsOptions.Click = [] { frmOptions->Show(vbModal); };
-  mnuEffectsApplyEqualizer.Click = [this] {
-    int32_t begin = 0, end = -1;
-    GetRange(begin, end);
-    ActiveSoundEditor1.Effects().ApplyEqualizer(begin, end);
-  };
   wireCustomDsps();
+  wireEffects();
   mnuAbout.Click = [this] {
     if (showAbout) showAbout();
   };
@@ -151,6 +158,7 @@ void EngineWindow::Design() {
   mnuToolsOptions.setCaption("&Options...");
   mnuEffects.setCaption("Effects");
   mnuEffectsApplyEqualizer.setCaption("Apply &Equalizer...");
+  designEffects();
   designCustomDsps();
   mnuZoom.setCaption("&Zoom");
   mnuMark.setCaption("Mark");
@@ -245,10 +253,6 @@ void EngineWindow::GetRange(int32_t& begin, int32_t& end) {
     end = -1;
   }
   if (begin == end) end = -1;
-}
-
-Menu* EngineWindow::chainHandler(int row) {
-  return row == kChainEqualizer ? &mnuEffectsApplyEqualizer : nullptr;
 }
 
 void EngineWindow::setEditingMenusEnabled(bool on) {

@@ -27,6 +27,18 @@ public:
   platform::ui::Menu mnuToolsOptions;
   platform::ui::Menu mnuEffects;
   platform::ui::Menu mnuEffectsApplyEqualizer;
+  // The effect commands of the chain (EngineWindowEffects.cpp).
+  platform::ui::Menu mnuEffectsApplyFlatVolume;
+  platform::ui::Menu mnuEffectsApplySlidingVolume;
+  platform::ui::Menu mnuEffectsApplyVolumeAutomation;
+  platform::ui::Menu mnuEffectsApplyWaveReverb;
+  platform::ui::Menu mnuEffectsApplyTempoChange;
+  platform::ui::Menu mnuEffectsApplyRateChange;
+  platform::ui::Menu mnuEffectsApplyPitchChange;
+  platform::ui::Menu mnuEffectsApplyReverse;
+  platform::ui::Menu mnuEffectsApplyNormalizationToHighestPeak;
+  platform::ui::Menu mnuEffectsApplyDCOffsetRemoval;
+  platform::ui::Menu mnuEffectsApplyVocalRemoval;
   platform::ui::Menu mnuEffectsCustomDsps;  // "Custom DSPs"
   platform::ui::Menu mnuEffectsApplyReverbInternal;
   platform::ui::Menu mnuEffectsApplyReverbExternal;
@@ -116,6 +128,9 @@ public:
   void GetRange(int32_t& begin, int32_t& end);
   // The handler of the effect chain's row (0..17, in chain order); null for rows without one.
   platform::ui::Menu* chainHandler(int row);
+  // The main window's effect tick boxes, in chain order: ticking one opens its settings dialog,
+  // whose Cancel clears it again.
+  void wireEffectBoxes(const std::array<platform::ui::CheckBox*, kChainRows>& boxes);
   // Programs add what their own About and Support entries do.
   std::function<void()> showAbout;
   std::function<void()> openSupport;
@@ -123,6 +138,10 @@ public:
 private:
   void wireEvents();
   void wireCustomDsps();
+  void wireEffects();
+  void designEffects();
+  void openEffectDialog(int row);
+  std::array<platform::ui::CheckBox*, kChainRows> boxes_{};
   void designCustomDsps();
   // Applies a DSP over the command range.
   void applyDsp(int32_t handle);

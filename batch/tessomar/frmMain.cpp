@@ -57,6 +57,7 @@ frmMainForm::frmMainForm()
   Button7.Click = [this] { Button7_Click(); };
   Button5.Click = [this] { Button5_Click(); };
   Button12.Click = [this] { Button12_Click(); };
+  engine.wireEffectBoxes(chainBoxes());
   engine.showAbout = [this] { Button5_Click(); };
   engine.openSupport = [this] { mnuSupport_Click(); };
 }
