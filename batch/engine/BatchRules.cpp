@@ -28,6 +28,31 @@ QString addDialogFilter() {
   }.join(QString());
 }
 
+QString soundFileFilter() {
+  return QStringList{
+      "Supported sound formats (*.mp3;*.mp2;*.wav;*.ogg;*.aiff;*.wma;*.wmv;*.asx;*.asf;",
+      "*.m4a;*.mp4;*.flac;*.aac;*.ac3;*.wv;",
+      "*.au;*.aif;*.w64;*.voc;*.sf;*.paf;*.pvf;*.caf;*.svx ;",
+      "*.it;*.xm;*.s3m;*.mod;*.mtm;*.mo3;*.cda)|",
+      "*.mp3;*.mp2;*.wav;*.ogg;*.aiff;*.wma;*.wmv;*.asx;*.asf;",
+      "*.m4a;*.mp4;*.flac;*.aac;*.ac3;*.wv;",
+      "*.au;*.aif;*.w64;*.voc;*.sf;*.paf;*.pvf;*.caf;*.svx ;",
+      "*.it;*.xm;*.s3m;*.mod;*.mtm;*.mo3;*.cda|",
+      "MP3 and MP2 sounds (*.mp3;*.mp2)|*.mp3;*.mp2|",
+      "AAC and MP4 sounds (*.aac;*.mp4)|*.aac;*.mp4|",
+      "WAV sounds (*.wav)|*.wav|",
+      "OGG Vorbis sounds (*.ogg)|*.ogg|",
+      "AIFF sounds (*.aiff)|*.aiff|",
+      "Windows Media sounds (*.wma;*.wmv;*.asx;*.asf)|*.wma;*.wmv;*.asx;*.asf|",
+      "AC3 sounds (*.ac3)|*.ac3|",
+      "ALAC sounds (*.m4a)|*.m4a|",
+      "FLAC sounds (*.flac)|*.flac|",
+      "WavPack sounds (*.wv)|*.wv|",
+      "MOD music (*.it;*.xm;*.s3m;*.mod;*.mtm;*.mo3)|*.it;*.xm;*.s3m;*.mod;*.mtm;*.mo3|",
+      "CD tracks (*.cda)|*.cda",
+  }.join(QString());
+}
+
 QStringList pathsOfOpenResult(const QString& fileName, QChar separator) {
   if (!fileName.contains(QChar(0))) return fileName.isEmpty() ? QStringList() : QStringList{fileName};
   const QStringList pieces = fileName.split(QChar(0));

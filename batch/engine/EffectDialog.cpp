@@ -45,6 +45,14 @@ void EffectDialog::designDialog(const QString& caption, int width, int height) {
   setClientSize(width, height);
 }
 
+void EffectDialog::designButtons(CommandButton& ok, CommandButton& cancel, int okLeft, int top, bool escape) {
+  ok.Move(okLeft, top, 1215, 375);
+  ok.setCaption("OK");
+  cancel.Move(okLeft - 1320, top, 1215, 375);
+  cancel.setCaption("Cancel");
+  cancel.setCancel(escape);
+}
+
 void EffectDialog::selectBox(TextBox& box) {
   box.SetFocus();
   box.setSelStart(0);

@@ -38,6 +38,9 @@ public:
 protected:
   // Fixed single border, no control box, minimise or maximise, centred; Escape presses `cancel`.
   void designDialog(const QString& caption, int width, int height);
+  // OK at (okLeft, top) and Cancel to its left; `escape`: the Escape key presses Cancel.
+  static void designButtons(platform::ui::CommandButton& ok, platform::ui::CommandButton& cancel, int okLeft, int top,
+                            bool escape);
   // A number box read at OK: an empty box, a text that is no number or a value beyond
   // lowest..highest gives "Please, enter a numerical value", the focus and the whole text
   // selected, and false.

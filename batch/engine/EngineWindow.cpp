@@ -36,6 +36,20 @@ EngineWindow::EngineWindow(Form* host, ProgressBar& progress)
       mnuEffectsApplyNormalizationToHighestPeak{mnuEffects, "mnuEffectsApplyNormalizationToHighestPeak"},
       mnuEffectsApplyDCOffsetRemoval{mnuEffects, "mnuEffectsApplyDCOffsetRemoval"},
       mnuEffectsApplyVocalRemoval{mnuEffects, "mnuEffectsApplyVocalRemoval"},
+      mnuEffectsApplyDelHiss{mnuEffects, "mnuEffectsApplyDelHiss"},
+      mnuEffectsApplyDeClick{mnuEffects, "mnuEffectsApplyDeClick"},
+      mnuEffectsApplyBandPass{mnuEffects, "mnuEffectsApplyBandPass"},
+      mnuEffectsApplyHighPass{mnuEffects, "mnuEffectsApplyHighPass"},
+      mnuEffectsApplyLowPass{mnuEffects, "mnuEffectsApplyLowPass"},
+      mnuEffectsApplyStopBand{mnuEffects, "mnuEffectsApplyStopBand"},
+      mnuEffectsApplyNormalizationToTargetLevel{mnuEffects, "mnuEffectsApplyNormalizationToTargetLevel"},
+      mnuToolsRemoveSilence{mnuTools, "mnuToolsRemoveSilence"},
+      mnuToolsApplyBackground{mnuTools, "mnuToolsApplyBackground"},
+      mnuToolsInsertSilence{mnuTools, "mnuToolsInsertSilence"},
+      mnuToolsAppendSound{mnuTools, "mnuToolsAppendSound"},
+      mnuToolsInsertSound{mnuTools, "mnuToolsInsertSound"},
+      mnuToolsMixSound{mnuTools, "mnuToolsMixSound"},
+      mnuToolsOverwriteSound{mnuTools, "mnuToolsOverwriteSound"},
       mnuEffectsCustomDsps{mnuEffects, "mnuEffectsCustomDsps"},
       mnuEffectsApplyReverbInternal{mnuEffectsCustomDsps, "mnuEffectsApplyReverbInternal"},
       mnuEffectsApplyReverbExternal{mnuEffectsCustomDsps, "mnuEffectsApplyReverbExternal"},
@@ -142,6 +156,7 @@ void EngineWindow::wireEvents() {
   mnuToolsOptions.Click = [] { frmOptions->Show(vbModal); };
   wireCustomDsps();
   wireEffects();
+  wireTools();
   mnuAbout.Click = [this] {
     if (showAbout) showAbout();
   };
@@ -159,6 +174,7 @@ void EngineWindow::Design() {
   mnuEffects.setCaption("Effects");
   mnuEffectsApplyEqualizer.setCaption("Apply &Equalizer...");
   designEffects();
+  designTools();
   designCustomDsps();
   mnuZoom.setCaption("&Zoom");
   mnuMark.setCaption("Mark");

@@ -39,6 +39,21 @@ public:
   platform::ui::Menu mnuEffectsApplyNormalizationToHighestPeak;
   platform::ui::Menu mnuEffectsApplyDCOffsetRemoval;
   platform::ui::Menu mnuEffectsApplyVocalRemoval;
+  // The noise, filter and level commands and the tools (EngineWindowTools.cpp).
+  platform::ui::Menu mnuEffectsApplyDelHiss;
+  platform::ui::Menu mnuEffectsApplyDeClick;
+  platform::ui::Menu mnuEffectsApplyBandPass;
+  platform::ui::Menu mnuEffectsApplyHighPass;
+  platform::ui::Menu mnuEffectsApplyLowPass;
+  platform::ui::Menu mnuEffectsApplyStopBand;
+  platform::ui::Menu mnuEffectsApplyNormalizationToTargetLevel;
+  platform::ui::Menu mnuToolsRemoveSilence;
+  platform::ui::Menu mnuToolsApplyBackground;
+  platform::ui::Menu mnuToolsInsertSilence;
+  platform::ui::Menu mnuToolsAppendSound;
+  platform::ui::Menu mnuToolsInsertSound;
+  platform::ui::Menu mnuToolsMixSound;
+  platform::ui::Menu mnuToolsOverwriteSound;
   platform::ui::Menu mnuEffectsCustomDsps;  // "Custom DSPs"
   platform::ui::Menu mnuEffectsApplyReverbInternal;
   platform::ui::Menu mnuEffectsApplyReverbExternal;
@@ -139,6 +154,13 @@ private:
   void wireEvents();
   void wireCustomDsps();
   void wireEffects();
+  void wireTools();
+  void designTools();
+  // The filter dialog for one filter type, then the filter over the command range.
+  void ApplyFilter(int filterType);
+  // A second sound file put into the held one in a load mode (1 append, 2 mix, 3 insert, 4 overwrite).
+  void soundFileTool(int loadMode);
+  void loadSecondFile(const QString& path);
   void designEffects();
   void openEffectDialog(int row);
   std::array<platform::ui::CheckBox*, kChainRows> boxes_{};

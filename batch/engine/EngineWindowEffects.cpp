@@ -1,7 +1,10 @@
 // The engine window's effect commands of the chain and the tick boxes that open their settings
 // dialogs. Each command reads its dialog's members afresh at every call.
 #include "batch/engine/EngineWindow.h"
+#include "batch/engine/frmChooseBackgroundFile.h"
+#include "batch/engine/frmDeClick.h"
 #include "batch/engine/frmEqualizer.h"
+#include "batch/engine/frmSilenceRemove.h"
 #include "batch/engine/frmTempoRate.h"
 #include "batch/engine/frmVocalRemoval.h"
 #include "batch/engine/frmVolume.h"
@@ -93,6 +96,13 @@ Menu* EngineWindow::chainHandler(int row) {
     case RowPitch: return &mnuEffectsApplyPitchChange;
     case RowAutomation: return &mnuEffectsApplyVolumeAutomation;
     case RowTempo: return &mnuEffectsApplyTempoChange;
+    case RowRemoveSilence: return &mnuToolsRemoveSilence;
+    case RowHiss: return &mnuEffectsApplyDelHiss;
+    case RowClicks: return &mnuEffectsApplyDeClick;
+    case RowBandPass: return &mnuEffectsApplyBandPass;
+    case RowHighPass: return &mnuEffectsApplyHighPass;
+    case RowLowPass: return &mnuEffectsApplyLowPass;
+    case RowBackground: return &mnuToolsApplyBackground;
     default: return nullptr;
   }
 }
@@ -108,7 +118,8 @@ void EngineWindow::wireEffectBoxes(const std::array<CheckBox*, kChainRows>& boxe
 }
 
 // The dialog of a ticked box, modal; its Cancel clears the box (both volume boxes for the volume
-// dialog). Reverse, DC offset, normalise and the filters open nothing here.
+// dialog). Reverse, DC offset, normalise and the filters open nothing here (the filter command
+// shows its dialog for every file).
 void EngineWindow::openEffectDialog(int row) {
   auto untick = [this](std::initializer_list<int> rows) {
     return [this, rows = std::vector<int>(rows)] {
@@ -134,6 +145,10 @@ void EngineWindow::openEffectDialog(int row) {
       break;
     case RowPitch: show(frmPitch, untick({RowPitch})); break;
     case RowVocal: show(frmVocalRemoval, untick({RowVocal})); break;
+    case RowRemoveSilence: show(frmSilenceRemove, untick({RowRemoveSilence})); break;
+    case RowHiss: show(frmDeHiss, untick({RowHiss})); break;
+    case RowClicks: show(frmDeClick, untick({RowClicks})); break;
+    case RowBackground: show(frmChooseBackgroundFile, {}); break;  // its Cancel leaves the box ticked
     case RowEqualizer:
       frmEqualizer->engine = &ActiveSoundEditor1;
       frmEqualizer->untickEqualizer = untick({RowEqualizer});

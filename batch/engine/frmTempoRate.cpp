@@ -65,11 +65,7 @@ void frmTempoRateForm::Design() {
   TextPercentage.Move(1440, 510, 1215, 285);
   Slider1.Move(120, 960, 5655, 495);
   designSlider(Slider1, 9000);
-  CommandOK.Move(4560, 1680, 1215, 375);
-  CommandOK.setCaption("OK");
-  CommandCancel.Move(3240, 1680, 1215, 375);
-  CommandCancel.setCaption("Cancel");
-  CommandCancel.setCancel(true);
+  designButtons(CommandOK, CommandCancel, 4560, 1680, true);
 }
 
 void frmTempoRateForm::Form_Load() {
@@ -104,11 +100,7 @@ void frmPitchForm::Design() {
   TextSemitones.Move(1440, 510, 1215, 285);
   Slider1.Move(120, 960, 5655, 495);
   designSlider(Slider1, 5000);
-  CommandOK.Move(4560, 1680, 1215, 375);
-  CommandOK.setCaption("OK");
-  CommandCancel.Move(3240, 1680, 1215, 375);
-  CommandCancel.setCaption("Cancel");
-  CommandCancel.setCancel(true);
+  designButtons(CommandOK, CommandCancel, 4560, 1680, true);
 }
 
 void frmPitchForm::Form_Load() {

@@ -35,11 +35,7 @@ void frmVocalRemovalForm::Design() {
     slider->setLargeChange(1);
     top += 840;
   }
-  CommandOK.Move(3600, 2760, 1215, 375);
-  CommandOK.setCaption("OK");
-  CommandCancel.Move(2280, 2760, 1215, 375);
-  CommandCancel.setCaption("Cancel");
-  CommandCancel.setCancel(true);
+  designButtons(CommandOK, CommandCancel, 3600, 2760, true);
 }
 
 void frmVocalRemovalForm::Form_Load() {

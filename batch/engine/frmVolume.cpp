@@ -34,10 +34,7 @@ void frmVolumeForm::Design() {
   TextFinalVolume.setDigitsOnly(true);
   TextFinalVolume.setText("100");
   channels_.design(120, 1260);
-  CommandOK.Move(3480, 2640, 1215, 375);
-  CommandOK.setCaption("OK");
-  CommandCancel.Move(2160, 2640, 1215, 375);
-  CommandCancel.setCaption("Cancel");
+  designButtons(CommandOK, CommandCancel, 3480, 2640, false);
 }
 
 void frmVolumeForm::Form_Load() {
@@ -104,11 +101,7 @@ void frmVolumeAutomationForm::Design() {
     TextVolumePoint[size_t(i)]->setText(QString::number(kDesignPoints[i][1]));
   }
   channels_.design(120, 4200);
-  CommandOK.Move(6120, 5160, 1215, 375);
-  CommandOK.setCaption("OK");
-  CommandCancel.Move(4800, 5160, 1215, 375);
-  CommandCancel.setCaption("Cancel");
-  CommandCancel.setCancel(true);
+  designButtons(CommandOK, CommandCancel, 6120, 5160, true);
 }
 
 void frmVolumeAutomationForm::Form_Load() { channels_.load(engine); }

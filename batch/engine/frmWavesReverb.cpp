@@ -20,11 +20,7 @@ void frmWavesReverbForm::Design() {
     LabelValue[i].setCaption(labels[i]);
     boxes[i]->Move(3240, 120 + i * 420, 1575, 285);
   }
-  CommandOK.Move(3600, 2040, 1215, 375);
-  CommandOK.setCaption("OK");
-  CommandCancel.Move(2280, 2040, 1215, 375);
-  CommandCancel.setCaption("Cancel");
-  CommandCancel.setCancel(true);
+  designButtons(CommandOK, CommandCancel, 3600, 2040, true);
 }
 
 void frmWavesReverbForm::Form_Load() {

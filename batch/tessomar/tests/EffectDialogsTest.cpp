@@ -1,7 +1,12 @@
 // The batch engine's effect tick boxes, settings dialogs and commands offscreen: what each dialog
 // keeps, what its OK and Cancel do to the tick boxes, the range of the commands, and the sound
 // each command makes of a generated one.
+#include "batch/engine/BatchRules.h"
 #include "batch/engine/EffectDialog.h"
+#include "batch/engine/frmChooseBackgroundFile.h"
+#include "batch/engine/frmDeClick.h"
+#include "batch/engine/frmFilters.h"
+#include "batch/engine/frmSilenceRemove.h"
 #include "batch/engine/frmTempoRate.h"
 #include "batch/engine/frmVocalRemoval.h"
 #include "batch/engine/frmVolume.h"
@@ -41,6 +46,7 @@ protected:
   ActiveSoundEditor& e() { return f().ActiveSoundEditor1; }
   void load(const Sound& s) {
     e().SetSynchronousMode(1);
+    e().SetLoadMode(ActiveSoundEditor::LoadNew);
     const QString p = tempPath(QString("s%1.wav").arg(++files_));
     ASSERT_TRUE(writeWav(p, s, -32));
     ASSERT_EQ(e().LoadSound(p), 0);
@@ -264,6 +270,215 @@ TEST_F(EffectDialogsTest, ARunAppliesTheTickedChainInOrder) {
   const std::vector<float> left = out.channel(0);
   EXPECT_GT(std::abs(*std::max_element(left.begin(), left.begin() + 400)), 0.5f);  // the loud end comes first
   EXPECT_LT(peak(std::vector<float>(left.end() - 400, left.end())), 0.2);
+}
+
+}  // namespace
+
+namespace {
+
+class NoiseAndToolDialogsTest : public EffectDialogsTest {};
+
+TEST_F(NoiseAndToolDialogsTest, SilenceClickAndHissDialogsCheckTheirBoxes) {
+  tick(f().Check2, [](Form&) {
+    frmSilenceRemove->TextSilenceThreshold.setText("2000");
+    frmSilenceRemove->CommandOK.Click();
+  });
+  EXPECT_FALSE(frmSilenceRemove->Loaded());  // its OK unloads
+  f().Check2.setValue(vbUnchecked);
+  QString shown;
+  tick(f().Check2, [&](Form&) {
+    shown = frmSilenceRemove->TextSilenceThreshold.Text();
+    frmSilenceRemove->CommandCancel.Click();
+  });
+  EXPECT_EQ(shown, "1000");
+  EXPECT_EQ(frmSilenceRemove->m_nSilenceThreshold, 2000);
+  EXPECT_EQ(f().Check2.Value(), vbUnchecked);
+
+  tick(f().Check20, [this](Form&) {
+    auto& d = frmDeClick.get();
+    d.TextSensitivity.setText("101");
+    script().answerMsgBox(vbOK);
+    d.CommandOK.Click();
+    EXPECT_EQ(script().last().text, "Please, enter a value between 0 and 100");
+    EXPECT_TRUE(d.Visible());
+    d.TextSensitivity.setText("100");
+    d.CommandOK.Click();
+  });
+  EXPECT_EQ(frmDeClick->m_nSensitivity, 100);
+  EXPECT_EQ(frmDeClick->m_bRecoverPitch, 1);
+
+  tick(f().Check15, [this](Form&) {
+    auto& d = frmDeHiss.get();
+    EXPECT_EQ(d.ComboWindowType.Text(), "HANNING");
+    const struct {
+      TextBox* box;
+      const char* text;
+      const char* message;
+    } bad[] = {{&d.TextNoiseGain, "1", "Please, enter a value between 0 and -100"},
+               {&d.TextNoiseGain, "-101", "Please, enter a value between 0 and -100"},
+               {&d.TextWindowSize, "-5", "Please, enter a positive numerical value"},
+               {&d.TextFreqSmoothing, "", "Please, enter a numerical value"}};
+    for (const auto& c : bad) {
+      const QString before = c.box->Text();
+      c.box->setText(c.text);
+      script().answerMsgBox(vbOK);
+      d.CommandOK.Click();
+      EXPECT_EQ(script().last().text, c.message) << c.text;
+      EXPECT_TRUE(d.Visible());
+      c.box->setText(before);
+    }
+    d.TextNoiseGain.setText("-100");
+    d.sendKey('A', 0, &d.TextNoiseGain);  // only digits, "-" and Backspace
+    EXPECT_EQ(d.TextNoiseGain.Text(), "-100");
+    d.CommandOK.Click();
+  });
+  EXPECT_FALSE(frmDeHiss->Visible());
+  EXPECT_EQ(frmDeHiss->m_nWindowType, 4);
+  EXPECT_EQ(frmDeHiss->m_nNoiseGain, -100);
+  EXPECT_FLOAT_EQ(frmDeHiss->m_fAttackDecayTimeInSec, 0.2f);
+}
+
+TEST_F(NoiseAndToolDialogsTest, FilterDialogKeepsItsEntriesAndReportsResults) {
+  load(sine(440, 0.5, 8000, 2, 0.5));
+  QStringList captions;
+  bool freq2 = true;
+  script().answerModal([&](Form&) {
+    captions << frmFilters->Caption();
+    frmFilters->TextFrequency1.setText("300");
+    frmFilters->TextFrequency2.setText("3000");
+    frmFilters->OptionKaiser.setValue(true);
+    frmFilters->CommandOK.Click();
+  });
+  w().mnuEffectsApplyBandPass.Click();
+  script().answerModal([&](Form&) {
+    captions << frmFilters->Caption();
+    freq2 = frmFilters->TextFrequency2.Enabled();
+    EXPECT_EQ(frmFilters->TextFrequency1.Text(), "300");
+    EXPECT_TRUE(frmFilters->OptionKaiser.Value());
+    EXPECT_TRUE(frmFilters->TextGain.Enabled());
+    frmFilters->TextFrequency1.setText("30000");  // beyond half the rate
+    frmFilters->CommandOK.Click();
+  });
+  script().answerMsgBox(vbOK).answerMsgBox(vbOK);  // the engine's edit message, then the filter's
+  w().mnuEffectsApplyLowPass.Click();
+  EXPECT_EQ(captions, QStringList({"BAND-PASS Filter", "LOW-PASS Filter"}));
+  EXPECT_FALSE(freq2);
+  EXPECT_EQ(script().last().text, "Parameter out of range");
+  EXPECT_EQ(frmFilters->m_nFilterName, 6);
+
+  e().CloseSound();  // the control's own failure
+  script().answerModal([](Form&) {
+    frmFilters->TextFrequency1.setText("1000");
+    frmFilters->CommandOK.Click();
+  });
+  script().answerMsgBox(vbOK);
+  w().mnuEffectsApplyHighPass.Click();
+  EXPECT_EQ(script().last().text, "Error applying filter");
+
+  // An emptied box keeps the dialog open; Cancel skips the filter.
+  script().answerModal([this](Form&) {
+    frmFilters->TextGain.setText("");
+    script().answerMsgBox(vbOK);
+    frmFilters->CommandOK.Click();
+    EXPECT_EQ(script().last().text, "Please, enter a numerical value");
+    frmFilters->CommandCancel.Click();
+  });
+  w().mnuEffectsApplyHighPass.Click();
+  EXPECT_EQ(frmFilters->m_nUserResponse, 2);
+}
+
+TEST_F(NoiseAndToolDialogsTest, ARunShowsTheFilterDialogAndHissNotePerFile) {
+  QDir().mkpath(tempPath("out"));
+  for (const char* n : {"a", "b", "c"}) {
+    const QString p = tempPath(QString("in/%1.wav").arg(n));
+    ASSERT_TRUE(writeWav(p, sine(440, 1.0, 44100, 2, 0.3)));
+    f().lstFiles.AddItem(p);
+  }
+  f().txtPath.setText(tempPath("out") + "/");
+  f().Check44.setValue(vbChecked);
+  f().Check43.setValue(vbChecked);
+  tick(f().Check15, [](Form&) { frmDeHiss->CommandOK.Click(); });
+  QStringList seen;
+  for (int file = 0; file < 3; ++file) {
+    script().answerMsgBox(vbOK);  // the hiss note
+    for (int filter = 0; filter < 2; ++filter)
+      script().answerModal([&, file, filter](Form&) {
+        seen << frmFilters->Caption();
+        (file == 1 && filter == 0 ? frmFilters->CommandCancel : frmFilters->CommandOK).Click();
+      });
+  }
+  script().answerMsgBox(vbOK);
+  f().Option3.setValue(true);
+  f().Button6.Click();
+  frmExport->CommandOK.Click();
+  EXPECT_EQ(seen, QStringList({"BAND-PASS Filter", "LOW-PASS Filter", "BAND-PASS Filter", "LOW-PASS Filter",
+                               "BAND-PASS Filter", "LOW-PASS Filter"}));
+  int notes = 0;
+  for (const auto& m : script().shownOf(DialogScript::Kind::MsgBox))
+    notes += m.text.startsWith("In this sample the noise profile is taken from the first 800 milliseconds") ? 1 : 0;
+  EXPECT_EQ(notes, 3);
+  EXPECT_EQ(script().last().text, "Transformation completed.");
+  EXPECT_EQ(f().Check44.Value(), vbChecked);  // Cancel skipped the filter for one file only
+}
+
+TEST_F(NoiseAndToolDialogsTest, BackgroundLoopsAndToolsPlaceTheirSound) {
+  const QString background = tempPath("bg.wav");
+  ASSERT_TRUE(writeWav(background, constant(0.25f), -32));
+  tick(f().Check12, [this, background](Form&) {
+    script().answerOpen({background});
+    frmChooseBackgroundFile->CommandBrowse.Click();
+    frmChooseBackgroundFile->CommandOK.Click();
+  });
+  EXPECT_EQ(script().shownOf(DialogScript::Kind::Open).front().filter, soundFileFilter());
+  EXPECT_EQ(soundFileFilter().section('|', 0, 0).count("*."), 31);
+  EXPECT_EQ(frmChooseBackgroundFile->m_strPathname, background);
+  EXPECT_TRUE(frmChooseBackgroundFile->m_bLoop);
+
+  Sound five = constant(0.0f);
+  five.samples.assign(size_t(2 * 8000 * 5), 0.0f);
+  load(five);
+  w().mnuToolsApplyBackground.Click();
+  std::vector<float> v = held();
+  EXPECT_NEAR(v[2 * 8000 * 4 + 10], 0.25f, 1e-3);  // covered in the fifth second too
+  load(five);
+  frmChooseBackgroundFile->CheckLoop.setValue(vbUnchecked);
+  frmChooseBackgroundFile->CommandOK.Click();
+  w().mnuToolsApplyBackground.Click();
+  v = held();
+  EXPECT_NEAR(v[2 * 4000], 0.25f, 1e-3);
+  EXPECT_EQ(v[2 * 8000 * 2], 0.0f);  // the background's one second only
+
+  // A missing background: the load message, the sound kept.
+  frmChooseBackgroundFile->TextPathname.setText(tempPath("missing.wav"));
+  frmChooseBackgroundFile->CommandOK.Click();
+  script().answerMsgBox(vbOK);
+  w().mnuToolsApplyBackground.Click();
+  EXPECT_TRUE(script().last().text.startsWith("Cannot load file " + tempPath("missing.wav") + " due to error "));
+
+  // Inserted silence goes at the selection's start, which it clears first.
+  load(constant(0.5f));
+  e().WaveAnalyzer().SetSelection(1, 1000, 5000);
+  script().answerModal([](Form&) {
+    frmSilence->TextSilenceLength.setText("500");
+    frmSilence->CommandOK.Click();
+  });
+  w().mnuToolsInsertSilence.Click();
+  EXPECT_EQ(e().SoundLength(), 8000 + 4000);
+  int32_t available = 0, b = 0, end = 0;
+  e().WaveAnalyzer().GetSelection(available, b, end);
+  EXPECT_EQ(available, 0);
+  v = held();
+  EXPECT_EQ(v[2 * 1200], 0.0f);
+  EXPECT_EQ(v[2 * 999], 0.5f);
+  script().answerModal([](Form&) { frmSilence->CommandCancel.Click(); });
+  w().mnuToolsInsertSilence.Click();
+  EXPECT_EQ(frmSilence->m_nSilenceLengthInMs, -1);
+  EXPECT_EQ(e().SoundLength(), 12000);
+
+  script().answerOpen({background});
+  w().mnuToolsAppendSound.Click();
+  EXPECT_EQ(e().SoundLength(), 12000 + 8000);
+  EXPECT_EQ(script().last().title, "Load a sound file");
 }
 
 }  // namespace
