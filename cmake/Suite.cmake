@@ -19,10 +19,9 @@ function(suite_test name)
   target_compile_definitions(${name} PRIVATE SUITE_PROGRAM_DIR="${SUITE_PROGRAM_DIR}")
   # Tests read the data shipped beside the programs.
   add_dependencies(${name} suite_data)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SUITE_PROGRAM_DIR=${SUITE_PROGRAM_DIR}"
-               TIMEOUT 300)
+  # The test main sets the offscreen platform and the program folder (a list value here would be
+  # split into separate properties).
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
 endfunction()
 
 # suite_library(<name> [STATIC] GLOB_DIR <dir> LIBS ...): a library of every .cpp in a folder

@@ -6,6 +6,8 @@
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The shipped data and our libraries sit in the program folder, not beside the test.
+  if (qEnvironmentVariableIsEmpty("SUITE_PROGRAM_DIR")) qputenv("SUITE_PROGRAM_DIR", SUITE_PROGRAM_DIR);
   QApplication app(argc, argv);
   // A child copy started by a kill test runs its one job instead of the tests.
   if (int rc = suite::test::runChildJobIfAsked(); rc >= 0) return rc;
