@@ -15,6 +15,7 @@
 #include "batch/tessomar/frmMain.h"
 #include "components/audio/device/Devices.h"
 #include "components/soundeditor/analyzer/WaveAnalyzer.h"
+#include "components/soundeditor/effects/Effects.h"
 #include "platform/ui/testing/UiTest.h"
 #include "testsupport/Signals.h"
 
@@ -479,6 +480,52 @@ TEST_F(NoiseAndToolDialogsTest, BackgroundLoopsAndToolsPlaceTheirSound) {
   w().mnuToolsAppendSound.Click();
   EXPECT_EQ(e().SoundLength(), 12000 + 8000);
   EXPECT_EQ(script().last().title, "Load a sound file");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NoiseAndToolDialogsTest, AllEighteenBoxesApplyInChainOrder) {
+  // Tones apart in the two channels, so that vocal reduction leaves them.
+  const QString in = tempPath("in/all.wav");
+  ASSERT_TRUE(writeWav(in, concat({stereoTones(440, 660, 1.0), silence(0.6, 44100, 2), stereoTones(440, 660, 0.4)})));
+  const QString background = tempPath("bg.wav");
+  ASSERT_TRUE(writeWav(background, sine(880, 0.5, 44100, 2, 0.1)));
+  f().lstFiles.AddItem(in);
+  f().txtPath.setText(tempPath("out") + "/");
+  QDir().mkpath(tempPath("out"));
+  const auto boxes = f().chainBoxes();
+  for (int row = 0; row < kChainRows; ++row) {
+    CheckBox* box = boxes[size_t(row)];
+    ASSERT_EQ(box->Name(), kChainTickBoxes[row]);
+    if (box->Value() == vbChecked) continue;  // the equaliser
+    const bool hasDialog = w().chainHandler(row) && !QList<int>{2, 5, 6, 14, 15, 16}.contains(row);
+    if (hasDialog)
+      script().answerModal([background](Form& form) {
+        if (&form == &frmChooseBackgroundFile.get()) frmChooseBackgroundFile->TextPathname.setText(background);
+        for (Control* c : form.controls())
+          if (c->Name() == "CommandOK") static_cast<CommandButton*>(c)->Click();
+      });
+    box->setValue(vbChecked);
+  }
+  QList<int> ops;
+  e().EditStart = [&](int op) { ops << op; };
+  script().answerMsgBox(vbOK);  // the hiss note
+  for (int filter = 0; filter < 3; ++filter) script().answerModal([](Form&) { frmFilters->CommandOK.Click(); });
+  script().answerMsgBox(vbOK);
+  f().Option3.setValue(true);
+  f().Button6.Click();
+  frmExport->CommandOK.Click();
+  EXPECT_EQ(script().last().text, "Transformation completed.");
+  using FX = soundeditor::Effects;
+  EXPECT_EQ(ops, QList<int>({FX::OpVocalRemoval, ActiveSoundEditor::OpRemoveSilence, FX::OpReverse, FX::OpFlatVolume,
+                             FX::OpEqualizer, FX::OpDcOffset, FX::OpNormalizeToPeak, FX::OpDmoEffect, FX::OpSlidingVolume,
+                             FX::OpPitch, FX::OpVolumeAutomation, FX::OpTempo, FX::OpDeHiss, FX::OpDeClick, FX::OpFilter,
+                             FX::OpFilter, FX::OpFilter}));
+  const double seconds = soxSeconds(tempPath("out/all.wav"));
+  EXPECT_GT(seconds, 1.2);
+  EXPECT_LT(seconds, 1.6);  // the 0.6 s of silence removed
 }
 
 }  // namespace
