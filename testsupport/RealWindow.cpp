@@ -414,6 +414,12 @@ int RealApp::finish(int timeoutMs) {
   return proc_.exitStatus() == QProcess::NormalExit ? proc_.exitCode() : -1;
 }
 
+void RealApp::kill() {
+  finished_ = true;
+  proc_.kill();
+  proc_.waitForFinished(10000);
+}
+
 QString RealApp::errors() const {
   QFile f(errFile_);
   return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();

@@ -127,6 +127,8 @@ public:
   // Waits for the program to end by itself; its exit code, or -1 when it had to be killed or
   // crashed.
   int finish(int timeoutMs = 20000);
+  // Ends the program at once (SIGKILL), as a crash or a power cut would, and waits for it.
+  void kill();
   // Standard error so far.
   QString errors() const;
   // Screenshot of the whole screen into the output folder; returns the path.

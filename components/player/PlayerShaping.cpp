@@ -1,8 +1,8 @@
-#include "editor/transport/PlayerShaping.h"
+#include "components/player/PlayerShaping.h"
 
 #include "components/player/Amp3dj.h"
 
-namespace quorvel::transport {
+namespace player {
 
 void Amp3djShaping::EqualizerBandCreate(int16_t band, int32_t centreHz, int16_t bandwidth, int32_t flag) {
   p_.EqualizerBandCreate(0, band, centreHz, bandwidth, flag);
@@ -12,10 +12,11 @@ void Amp3djShaping::SetPitch(int16_t value) { p_.SetPitch(0, value); }
 void Amp3djShaping::SetTempo(float value) { p_.SetTempo(0, value); }
 void Amp3djShaping::DmoEffectEnable(int16_t effect, int16_t onOff) { p_.DmoEffectEnable(0, effect, onOff); }
 
-bool createBands(PlayerShaping& shaping, int slider300HzValue) {
+bool createBands(PlayerShaping& shaping, const std::array<std::optional<double>, kBands>& gains) {
   for (int b = 0; b < kBands; ++b) shaping.EqualizerBandCreate(int16_t(b), kBandCentreHz[b], kBandWidth, kBandFlag);
-  shaping.EqualizerBandSetGain(0, gainOfHiddenSlider(slider300HzValue));
+  for (int b = 0; b < kBands; ++b)
+    if (gains[size_t(b)]) shaping.EqualizerBandSetGain(int16_t(b), *gains[size_t(b)]);
   return true;
 }
 
-}  // namespace quorvel::transport
+}  // namespace player
