@@ -5,6 +5,10 @@
 # Off by default: a precompiled header embeds its build folder's path, so with it on, builds in
 # different folders cannot share the compiler cache. scripts/test turns it on (one clean build).
 option(SUITE_PCH "Share one precompiled header across the tree" OFF)
+# Extra options for the sources of executables (tests and the programs' main files). The test
+# command compiles them unoptimised: most of their build time goes into optimising GoogleTest's
+# expanded assertions, while the code under test lives in the libraries, built as configured.
+set(SUITE_EXE_OPTIONS "" CACHE STRING "Compile options for the sources of executables")
 
 if(SUITE_PCH)
   # pkg-config adds _REENTRANT to some targets only; one header serves all when every file has it.
@@ -21,7 +25,21 @@ function(suite_pch_targets_in dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+function(suite_apply_exe_options)
+  if(NOT SUITE_EXE_OPTIONS)
+    return()
+  endif()
+  suite_pch_targets_in(${CMAKE_SOURCE_DIR} targets)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_compile_options(${t} PRIVATE ${SUITE_EXE_OPTIONS})
+    endif()
+  endforeach()
+endfunction()
+
 function(suite_apply_pch)
+  suite_apply_exe_options()
   if(NOT SUITE_PCH)
     return()
   endif()
@@ -31,6 +49,8 @@ function(suite_apply_pch)
   add_executable(suite_pch_exe ${CMAKE_SOURCE_DIR}/cmake/pch/pch_main.cpp)
   target_link_libraries(suite_pch_exe PRIVATE Qt6::Widgets GTest::gtest)
   target_precompile_headers(suite_pch_exe PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/suite_test_pch.h)
+  # The header is precompiled with the options of the executables that reuse it.
+  target_compile_options(suite_pch_exe PRIVATE ${SUITE_EXE_OPTIONS})
   set_target_properties(suite_pch_lib suite_pch_exe PROPERTIES AUTOMOC OFF)
 
   suite_pch_targets_in(${CMAKE_SOURCE_DIR} targets)
