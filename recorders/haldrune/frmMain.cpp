@@ -68,7 +68,6 @@ void frmMainForm::Design() {
   setBorderStyle(vbFixedSingle);
   setMaxButton(false);
   setStartUpPosition(vbStartUpScreen);
-  setClientSize(7815, 6960);
   mnuFile.setCaption("File");
   mnuSeklect_File.setCaption("Select file to Play");
   mnuExit.setCaption("Exit");
@@ -79,8 +78,9 @@ void frmMainForm::Design() {
   mnuFire.setChecked(true);
   mnuGlass.setCaption("Glass");
   mnuNormal.setCaption("Normal");
+  setClientSize(7815, 6960);  // after the menus: the menu bar comes on top of it
   designDisplay();
-  SSTab1.Move(120, 3000, 7605, 3855);
+  SSTab1.Move(120, 3000, 7605, 3855);  // its pages place their controls from below the tab row
   const char* tabs[] = {"Simple Recorder", "Timed Recorder", "Player Equalizer", "Configuration"};
   for (int i = 0; i < 4; ++i) SSTab1.setTabCaption(i, tabs[i]);
   designRecorders();
@@ -152,7 +152,7 @@ void frmMainForm::designRecorders() {
   const Target targets[] = {{Frame2, Command1, Text2, Label1, Text1, "Selexct target folder", "My_Simple_Recording"},
                             {Frame9, Label3, Text6, Label4, Text5, "Select target folder", "My_Timed_Recording"}};
   for (const Target& t : targets) {
-    t.frame.Move(120, 420, 5880, 1260);
+    t.frame.Move(120, 60, 5880, 1260);
     t.frame.setCaption("Target path for recording:  ");
     t.pick.Move(120, 300, 1320, 255);
     t.pick.setCaption("Selected Folder:");
@@ -183,7 +183,7 @@ void frmMainForm::designRecorders() {
   const Auto autos[] = {{Frame5, Label9, Label10, List4, meter2, Label13, Text12, B22},
                         {Frame13, Label11, Label12, List3, meter, Label15, Text13, B21}};
   for (const Auto& a : autos) {
-    a.frame.Move(120, 1740, 5880, 1920);
+    a.frame.Move(120, 1380, 5880, 1920);
     a.frame.setCaption("Auto Stop Function: ");
     a.before.Move(120, 300, 1320, 255);
     a.before.setCaption("Auto stop after:");
@@ -204,45 +204,45 @@ void frmMainForm::designRecorders() {
     a.slider.setToolTipText("Set silence level");
   }
   const std::tuple<CommandButton*, const char*, int> simple[] = {
-      {&BtnEnh17, "Record", 480}, {&Button12, "Pause/ Continue", 1320}, {&BtnEnh20, "Stop Recording", 2160}};
+      {&BtnEnh17, "Record", 120}, {&Button12, "Pause/ Continue", 960}, {&BtnEnh20, "Stop Recording", 1800}};
   for (const auto& [b, tip, top] : simple) {
     b->Move(6240, top, 1200, 720);
     b->setCaption(tip);
     b->setToolTipText(tip);
   }
-  Button8.Move(6240, 480, 1200, 720);
+  Button8.Move(6240, 120, 1200, 720);
   Button8.setCaption("Record");
-  Button9.Move(6240, 1320, 1200, 720);
+  Button9.Move(6240, 960, 1200, 720);
   Button9.setCaption("Stop Recording");
 }
 
 void frmMainForm::designEqualizer() {
-  Label14.Move(120, 420, 1200, 255);
+  Label14.Move(120, 60, 1200, 255);
   Label14.setCaption("Equalizer:");
   Label14.setToolTipText("Click here to set EQ values to default...");
   const char* names[] = {"300", "800", "1.5K", "2.5K", "5K", "8K", "12K"};
   for (int b = 0; b < player::kBands; ++b) {
     Slider& s = bandSlider(b)[0];
-    s.Move(120 + b * 480, 720, 420, 2280);
+    s.Move(120 + b * 480, 360, 420, 2280);
     s.setOrientation(1);
     s.setMin(-15);
     s.setMax(15);
     s.setValue(0);
     s.setTickStyle(sldNoTicks);
-    BandLabel[b].Move(120 + b * 480, 3060, 420, 255);
+    BandLabel[b].Move(120 + b * 480, 2700, 420, 255);
     BandLabel[b].setCaption(names[b]);
   }
-  Label19.Move(3600, 420, 840, 255);
+  Label19.Move(3600, 60, 840, 255);
   Label19.setCaption("Volume:");
-  LabelPlus.Move(3720, 720, 240, 255);
+  LabelPlus.Move(3720, 360, 240, 255);
   LabelPlus.setCaption("+");
-  SliderVolume1.Move(3600, 960, 420, 1800);
+  SliderVolume1.Move(3600, 600, 420, 1800);
   SliderVolume1.setOrientation(1);
   SliderVolume1.setMin(0);
   SliderVolume1.setMax(100);
   SliderVolume1.setValue(0);
   SliderVolume1.setTickStyle(sldNoTicks);
-  LabelMinus.Move(3720, 2820, 240, 255);
+  LabelMinus.Move(3720, 2460, 240, 255);
   LabelMinus.setCaption("-");
   struct Shaping {
     Label& label;
@@ -250,9 +250,9 @@ void frmMainForm::designEqualizer() {
     const char* caption;
     int range, top;
   };
-  const Shaping rows[] = {{LabelTempo1, sldTempo[0], "Tempo", 90, 480},
-                          {LabelRate1, sldRate[1], "Rate", 90, 1260},
-                          {LabelPitch1, sldPitch[0], "Pitch", 50, 2040}};
+  const Shaping rows[] = {{LabelTempo1, sldTempo[0], "Tempo", 90, 120},
+                          {LabelRate1, sldRate[1], "Rate", 90, 900},
+                          {LabelPitch1, sldPitch[0], "Pitch", 50, 1680}};
   for (const Shaping& r : rows) {
     r.label.Move(4440, r.top, 2880, 255);
     r.label.setCaption(r.caption);
@@ -266,7 +266,7 @@ void frmMainForm::designEqualizer() {
 }
 
 void frmMainForm::designConfiguration() {
-  Frame6.Move(120, 420, 5400, 3240);
+  Frame6.Move(120, 60, 5400, 3240);
   Frame6.setCaption("File format/ sample rate: ");
   Frame7.Move(120, 240, 1560, 960);
   Frame7.setCaption("File format: ");
@@ -319,7 +319,7 @@ void frmMainForm::designConfiguration() {
   sldrBitrate.setMax(14);
   sldrBitrate.setValue(9);
   sldrBitrate.setToolTipText("Set bit-rate");
-  Button11.Move(5640, 480, 1800, 720);
+  Button11.Move(5640, 120, 1800, 720);
   Button11.setCaption("Set Record/ Play Source");
   Button11.setToolTipText("Set record or play source...");
 }

@@ -226,9 +226,11 @@ void frmMainForm::sldrVolumeInp_ValueChanging(int value) {
 void frmMainForm::AudioRecord_EndArrayRecord(int) {
   guarded([&] { record_->GetRecordedArray(my_samples); });
   if (!flgPause && file_.IsOpen() && file_.WriteArray(my_samples) < 0) {
-    // The file keeps what was written; the recording stops as the Timed Recorder's Stop does.
+    // The file keeps what was written and closes first, so the last block the stop hands over
+    // finds no file; the recording stops as the Timed Recorder's Stop does.
     const int code = file_.LastError();
     const QString path = FileName.Text();
+    guarded([&] { file_.Close(); });
     Button9_Click();
     MsgBox("Recording stopped: cannot write file " + path + " due to error " + QString::number(code),
            vbOKOnly | vbExclamation, App::Title());

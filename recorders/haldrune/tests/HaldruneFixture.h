@@ -43,11 +43,12 @@ protected:
     (timed ? w().Label3 : w().Command1).Click();
     return dir;
   }
-  // Pushes the sound (at the recording's format) a second at a time, each delivered as events.
+  // Pushes the sound (at the recording's format) a second at a time, each delivered as events,
+  // until the recording stops.
   void push(const Sound& s) {
     ASSERT_TRUE(in_) << "not recording";
     const size_t step = size_t(s.rate * s.channels);
-    for (size_t at = 0; at < s.samples.size(); at += step) {
+    for (size_t at = 0; at < s.samples.size() && w().AudioRecord().Recording(); at += step) {
       in_->push(std::vector<float>(s.samples.begin() + std::ptrdiff_t(at),
                                    s.samples.begin() + std::ptrdiff_t(std::min(s.samples.size(), at + step))));
       deliver();

@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace haldrune::test {
 namespace {
 
@@ -227,6 +230,46 @@ TEST_F(HaldruneWindow, PathNameAndDurationMessagesAndRefusedStarts) {
   EXPECT_EQ(script().last().text, "Cannot start recording due to error " + QString::number(audio::NoDevice));
   EXPECT_FALSE(QFileInfo::exists(dir + "/gone.wav"));
   EXPECT_TRUE(f.BtnEnh17.Enabled());
+}
+
+TEST_F(HaldruneWindow, AFailingWriteStopsTheRecordingAndKeepsWhatWasWritten) {
+  frmMainForm& f = w();
+  const QString dir = chooseFolder();
+  f.BtnEnh17.Click();
+  ASSERT_TRUE(f.AudioFile().IsOpen());
+  // The disk fills during the second block: files may not grow past a limit, as a full disk.
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  const rlim_t limit = 1000000;
+  const rlimit lim{limit, old.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &lim);
+  const Sound fed = noise(11.0);
+  script().answerMsgBox(vbOK);
+  push(fed);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldHandler);
+  const QString path = dir + "/My_Simple_Recording.wav";
+  EXPECT_EQ(script().last().text,
+            "Recording stopped: cannot write file " + path + " due to error " + QString::number(audio::DiskFull));
+  EXPECT_EQ(script().shownOf(DialogScript::Kind::MsgBox).size(), 1u) << "said once";
+  EXPECT_FALSE(f.AudioFile().IsOpen());
+  EXPECT_TRUE(f.BtnEnh17.Enabled());
+  const std::vector<int16_t> all = pcm(fed);
+  const size_t fitted = size_t(limit - 44) / 4 * 2;
+  EXPECT_EQ(pcm(readWav(path)), std::vector<int16_t>(all.begin(), all.begin() + std::ptrdiff_t(fitted)))
+      << "every whole frame that fitted";
+}
+
+TEST_F(HaldruneWindow, APlayerThatCannotStartEndsTheProgramWithItsMessage) {
+  audio::forceOpenFailure(true);
+  script().answerMsgBox(vbOK);
+  frmMainForm& f = w();
+  audio::forceOpenFailure(false);
+  EXPECT_TRUE(f.ended());
+  EXPECT_EQ(script().last().text,
+            "Initialization error; probably one of the output devices is being locked by another application. The "
+            "application will now close.");
 }
 
 TEST_F(HaldruneWindow, ConfigurationSetsTheFileFormat) {
