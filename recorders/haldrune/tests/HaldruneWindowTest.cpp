@@ -275,8 +275,12 @@ TEST_F(HaldruneWindow, APlayerThatCannotStartEndsTheProgramWithItsMessage) {
 TEST_F(HaldruneWindow, ConfigurationSetsTheFileFormat) {
   frmMainForm& f = w();
   const QString dir = chooseFolder();
+  // Each rate option sets the rate its caption names ("11025 " with its blank).
+  for (OptionButton* o : {&f.F1, &f.F2, &f.F3, &f.F4, &f.F6, &f.F7, &f.F8, &f.F5}) {
+    o->setValue(true);
+    EXPECT_EQ(f.my_rate, o->Caption().trimmed().toInt()) << o->Caption().toStdString();
+  }
   // 11025 Hz mono 8-bit WAV.
-  f.F5.setValue(true);
   EXPECT_EQ(f.my_rate, 11025);
   f.P1.setValue(true);
   f.Slider4.setValue(1);
@@ -327,6 +331,14 @@ TEST_F(HaldruneWindow, ConfigurationSetsTheFileFormat) {
   EXPECT_TRUE(f.mnuGlass.Checked());
   EXPECT_FALSE(f.mnuFire.Checked());
   EXPECT_TRUE(f.Option8.Value());
+
+  // Cancelling the folder browser empties the folder box; Record then asks for a path.
+  script().answerFolder("");
+  f.Command1.Click();
+  EXPECT_EQ(f.Text2.Text(), "");
+  script().answerMsgBox(vbOK);
+  f.BtnEnh17.Click();
+  EXPECT_EQ(script().last().text, "ERROR: Path must be set for the recorded files!");
 }
 
 TEST_F(HaldruneWindow, PlayerBandsVolumeAndThePauseToggle) {
@@ -345,6 +357,12 @@ TEST_F(HaldruneWindow, PlayerBandsVolumeAndThePauseToggle) {
   EXPECT_TRUE(f.bEqualizer1Created);
   EXPECT_TRUE(calls_.contains("EqualizerBandSetGain(0, 2, 15)")) << calls_.join("\n").toStdString();
   EXPECT_TRUE(calls_.contains("EqualizerBandSetGain(0, 0, -0)") || calls_.contains("EqualizerBandSetGain(0, 0, 0)"));
+  // A second file keeps the bands: they are not created again.
+  calls_.clear();
+  script().answerOpen({song});
+  f.Button4.Click();
+  f.Mp3play1().deliverPendingEvents();
+  EXPECT_TRUE(calls_.filter("EqualizerBand").isEmpty()) << calls_.join("\n").toStdString();
 
   // Volume: the top end is 100, the bottom 0.
   f.SliderVolume1.setValue(0);
