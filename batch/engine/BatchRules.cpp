@@ -28,8 +28,8 @@ QString addDialogFilter() {
   }.join(QString());
 }
 
-QString soundFileFilter() {
-  return QStringList{
+QString soundFileFilter(bool forMemoryLoad) {
+  QStringList pieces{
       "Supported sound formats (*.mp3;*.mp2;*.wav;*.ogg;*.aiff;*.wma;*.wmv;*.asx;*.asf;",
       "*.m4a;*.mp4;*.flac;*.aac;*.ac3;*.wv;",
       "*.au;*.aif;*.w64;*.voc;*.sf;*.paf;*.pvf;*.caf;*.svx ;",
@@ -50,7 +50,10 @@ QString soundFileFilter() {
       "WavPack sounds (*.wv)|*.wv|",
       "MOD music (*.it;*.xm;*.s3m;*.mod;*.mtm;*.mo3)|*.it;*.xm;*.s3m;*.mod;*.mtm;*.mo3|",
       "CD tracks (*.cda)|*.cda",
-  }.join(QString());
+  };
+  // The memory load's filter offers three more endings in its seventh piece.
+  if (forMemoryLoad) pieces[6] = "*.au;*.aif;*.w64;*.voc;*.sf;*.paf;*.pvf;*.caf;*.svx;*.ape;*.mpc;*.spx;";
+  return pieces.join(QString());
 }
 
 QStringList pathsOfOpenResult(const QString& fileName, QChar separator) {

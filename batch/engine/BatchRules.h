@@ -18,7 +18,7 @@ QString addDialogFilter();
 constexpr int kAddDialogFlags = 2621952;
 // The filter of the engine's sound-file dialogs (background, sound-file tools, load): 31 patterns
 // in its first entry.
-QString soundFileFilter();
+QString soundFileFilter(bool forMemoryLoad = false);
 // The paths an open dialog's result names: several files come as folder NUL name NUL name ...;
 // each name is joined to the folder with exactly one separator. One path comes back as it is.
 QStringList pathsOfOpenResult(const QString& fileName, QChar separator = QLatin1Char('/'));

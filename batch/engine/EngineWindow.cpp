@@ -157,6 +157,7 @@ void EngineWindow::wireEvents() {
   wireCustomDsps();
   wireEffects();
   wireTools();
+  wireCommands();
   mnuAbout.Click = [this] {
     if (showAbout) showAbout();
   };
@@ -176,6 +177,7 @@ void EngineWindow::Design() {
   designEffects();
   designTools();
   designCustomDsps();
+  designCommands();
   mnuZoom.setCaption("&Zoom");
   mnuMark.setCaption("Mark");
   mnuClear.setCaption("Clear Marks");
@@ -252,6 +254,8 @@ void EngineWindow::StartEngine() {
                 soundeditor::SetRulerBottom, soundeditor::SetScrollbarTop, soundeditor::SetScrollbarBottom})
     soundeditor::setBlockFlag(block, o, false);
   e.WaveAnalyzer().SetSettings(block);
+  m_idDspReverbInternal = m_idDspBalanceInternal = m_idDspReverbExternal = m_idDspBalanceExternal = 0;
+  m_idDspBassBoostExternal = m_idVstKarmaFxEq = 0;
   verticalZoom = 100;
   Slider1.setValue(450);
   e.StartupOptionB(1);

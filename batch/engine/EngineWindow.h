@@ -70,6 +70,27 @@ public:
   platform::ui::Menu mnuHelp;
   platform::ui::Menu mnuAbout;
   platform::ui::Menu mnuSupport;
+  // The load, export, edit and zoom commands (EngineWindowCommands.cpp).
+  platform::ui::Menu mnuFileLoad{mnuFile, "mnuFileLoad"};
+  platform::ui::Menu mnuFileLoadRaw{mnuFile, "mnuFileLoadRaw"};
+  platform::ui::Menu mnuFileLoadFromMemory{mnuFile, "mnuFileLoadFromMemory"};
+  platform::ui::Menu mnuFileRawLoadFromMemory{mnuFile, "mnuFileRawLoadFromMemory"};
+  platform::ui::Menu mnuFileExport{mnuFile, "mnuFileExport"};
+  platform::ui::Menu mnuFileExit{mnuFile, "mnuFileExit"};
+  platform::ui::Menu mnuEditUndo{mnuEdit, "mnuEditUndo"};
+  platform::ui::Menu mnuEditCut{mnuEdit, "mnuEditCut"};
+  platform::ui::Menu mnuEditCopy{mnuEdit, "mnuEditCopy"};
+  platform::ui::Menu mnuEditPaste{mnuEdit, "mnuEditPaste"};
+  platform::ui::Menu mnuEditPasteInsert{mnuEdit, "mnuEditPasteInsert"};
+  platform::ui::Menu mnuEditPasteMix{mnuEdit, "mnuEditPasteMix"};
+  platform::ui::Menu mnuEditDeleteSel{mnuEdit, "mnuEditDeleteSel"};
+  platform::ui::Menu mnuEditReduceToSel{mnuEdit, "mnuEditReduceToSel"};
+  platform::ui::Menu mnuEditSelectAll{mnuEdit, "mnuEditSelectAll"};
+  platform::ui::Menu mnuEditRemoveSel{mnuEdit, "mnuEditRemoveSel"};
+  platform::ui::Menu mnuZoomToSelection{mnuZoom, "mnuZoomToSelection"};
+  platform::ui::Menu mnuZoomToFullWaveform{mnuZoom, "mnuZoomToFullWaveform"};
+  platform::ui::Menu mnuZoomIn{mnuZoom, "mnuZoomIn"};
+  platform::ui::Menu mnuZoomOut{mnuZoom, "mnuZoomOut"};
 
   platform::ui::Frame Frame5;  // "Playback: "
   platform::ui::CommandButton CommandPlay;
@@ -106,6 +127,10 @@ public:
   int32_t m_nStripBegin = 0, m_nStripEnd = 0;
   bool m_bWasPlaying = false;
   int32_t m_nLastMouseX = 0;
+  // The id of the next mark; the whole image of the file of the last memory load (one byte
+  // longer than the file).
+  int16_t intMarkCount = 0;
+  QByteArray m_byteBuffer;
 
   // The custom DSPs and plug-ins of the seven commands (0 = none yet). A DSP, once made, stays
   // for the program's life; the disk plug-in is freed when the next one is chosen.
@@ -156,6 +181,16 @@ private:
   void wireEffects();
   void wireTools();
   void designTools();
+  void wireCommands();
+  void designCommands();
+  // The load commands' shared start: the question, then the sound closed. False on No.
+  bool closeForLoad(const QString& question);
+  // Reads a file whole into m_byteBuffer; false (after the load message) when it cannot.
+  bool readIntoBuffer(const QString& path);
+  void loadFailed(const QString& path, int code);
+  void mnuFileLoad_Click(bool raw, bool memory);
+  void mnuFileExport_Click();
+  void pasteConfirmed(bool mix);
   // The filter dialog for one filter type, then the filter over the command range.
   void ApplyFilter(int filterType);
   // A second sound file put into the held one in a load mode (1 append, 2 mix, 3 insert, 4 overwrite).

@@ -37,22 +37,43 @@ void frmEqualizerForm::Design() {
   setMinButton(false);
   setMaxButton(false);
   setStartUpPosition(vbStartUpScreen);
-  setClientSize(7590, 4215);
-  Frame1.Move(120, 120, 7335, 3495);
-  Frame1.setCaption("Equalizer Values: ");
   view.designSliders();
-  placeEqualizerControls(LabelBand, view.sliders(), Label17, ComboPresets, 2880);
-  CommandCancel.Move(4680, 3720, 1275, 315);
   CommandCancel.setCaption("Cancel");
   CommandCancel.setCancel(true);
-  CommandOK.Move(6120, 3720, 1275, 315);
   CommandOK.setCaption("OK");
+  if (style == Style::Framed) {
+    setClientSize(7590, 4215);
+    Frame1.Move(120, 120, 7335, 3495);
+    Frame1.setCaption("Equalizer Values: ");
+    placeEqualizerControls(LabelBand, view.sliders(), Label17, ComboPresets, 2880);
+    CommandCancel.Move(4680, 3720, 1275, 315);
+    CommandOK.Move(6120, 3720, 1275, 315);
+    return;
+  }
+  // Plain: the frame is only an unbordered holder over the whole dialog.
+  setWidth(7125);
+  setHeight(4200);
+  Frame1.setBorderStyle(0);
+  Frame1.setCaption("");
+  Frame1.Move(0, 0, 7125, 3540);
+  placeEqualizerControls(LabelBand, view.sliders(), Label17, ComboPresets, 2940);
+  const int lefts[kBandCount] = {217, 892, 1552, 2227, 2902, 3562, 4237, 4927, 5602, 6262};
+  for (int i = 0; i < kBandCount; ++i) {
+    LabelBand[i].Move(lefts[i], 180, 645, 255);
+    view.sliders()[size_t(i)]->Move(lefts[i], 420, 645, 1995);
+  }
+  Label17.Move(2295, 2700, 2535, 255);
+  ComboPresets.Move(2295, 2940, 2535, 315);
+  CommandCancel.Move(4080, 3600, 1275, 315);
+  CommandOK.Move(5640, 3600, 1275, 315);
 }
 
-// The presets (none chosen), the upper sliders by the sound held now, then the bands.
+// The presets (Plain: "None" chosen, which flattens what bands there are), the upper sliders by
+// the sound held now, then the bands.
 void frmEqualizerForm::Form_Load() {
   view.engine = engine;
   view.fillPresets();
+  if (style == Style::Plain) ComboPresets.setListIndex(0);
   view.showUpperSlidersByRate();
   view.addOrReadBands();
 }

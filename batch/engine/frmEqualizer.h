@@ -19,6 +19,10 @@ public:
   // equaliser tick box of the main window.
   ActiveSoundEditor* engine = nullptr;
   std::function<void()> untickEqualizer;
+  // Framed: the sliders in a frame, no preset chosen at load (Tessomar). Plain: the sliders on
+  // the dialog itself and "None" chosen at load, so the first showing is flat (Kalveth). Set
+  // before the first load.
+  enum class Style { Framed, Plain } style = Style::Framed;
 
   platform::ui::Frame Frame1{this, "Frame1"};
   platform::ui::ControlArray<platform::ui::Label> LabelBand{Frame1, "LabelBand", kBandCount};

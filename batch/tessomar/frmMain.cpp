@@ -33,38 +33,14 @@ QString settingText(const QString& name) {
 }  // namespace
 
 frmMainForm::frmMainForm()
-    : Form("frmMain"),
+    : BatchMainForm(kProduct),
       eqPanel({&Slider80Hz, &Slider170Hz, &Slider310Hz, &Slider600Hz, &Slider1000Hz, &Slider3000Hz, &Slider6000Hz,
                &Slider12000Hz, &Slider14000Hz, &Slider16000Hz},
-              ComboPresets),
-      loop(ActiveSoundEditor1, *this, {kProduct + " - WORKING...", kProduct}) {
+              ComboPresets) {
   eqPanel.engine = &ActiveSoundEditor1;
-  Button38.Click = [this] { Button38_Click(); };
-  lstFiles.OLEDragDrop = [this](const QStringList& f) { lstFiles_OLEDragDrop(f); };
-  Button2.Click = [this] { Button2_Click(); };
-  Button3.Click = [this] { Button3_Click(); };
-  Timer2.Tick = [this] { Timer2_Timer(); };
-  Button4.Click = [this] { Button4_Click(); };
-  Option1.Click = [this] { showFieldsFor(TargetMp3); };
-  Option2.Click = [this] { showFieldsFor(TargetOgg); };
-  Option3.Click = [this] { showFieldsFor(TargetWav); };
-  Option4.Click = [this] { showFieldsFor(TargetWma); };
-  List2.OLEDragDrop = [this](const QStringList& f) { List2_OLEDragDrop(f); };
-  Button8.Click = [this] { Button8_Click(); };
-  Button9.Click = [this] { Button9_Click(); };
-  Button10.Click = [this] { ActiveSoundEditor1.StopSound(); };
-  Button6.Click = [this] { Button6_Click(); };
-  Button7.Click = [this] { Button7_Click(); };
-  Button5.Click = [this] { Button5_Click(); };
+  wireFrontEnd();
   Button12.Click = [this] { Button12_Click(); };
-  engine.wireEffectBoxes(chainBoxes());
-  engine.showAbout = [this] { Button5_Click(); };
   engine.openSupport = [this] { mnuSupport_Click(); };
-}
-
-std::array<CheckBox*, kChainRows> frmMainForm::chainBoxes() {
-  return {&Check14, &Check2,  &Check21, &Check1,  &Check19, &Check9,  &Check8,  &Check11, &Check18,
-          &Check10, &Check17, &Check22, &Check15, &Check20, &Check44, &Check42, &Check43, &Check12};
 }
 
 void frmMainForm::Design() {
@@ -166,35 +142,17 @@ void frmMainForm::Design() {
   ProgressBar1.setMin(0);
   ProgressBar1.setMax(100);
 
+  captionEffectBoxes();
   Frame3.Move(kHiddenLeft, 120, 3495, 4335);
-  Frame3.setCaption("Effect(s) to apply: ");
-  const std::pair<CheckBox*, const char*> effects[] = {
-      {&Check1, "Amplify (+ or -)"},     {&Check18, "Fade All"},          {&Check17, "Fade (Automation)"},
-      {&Check2, "Remove Silence"},       {&Check8, "Normalize"},          {&Check9, "DC Offset Removal"},
-      {&Check10, "Pitch Shift (+ or -)"}, {&Check11, "Reverb"},           {&Check14, "Vocal Reducer"},
-      {&Check15, "Remove Hiss"},         {&Check20, "Remove Pops & Clicks"}, {&Check21, "Reverse"},
-      {&Check22, "Tempo (+ or -)"}};
-  for (int i = 0; i < 13; ++i) {
-    effects[i].first->Move(120, 240 + i * 300, 3255, 255);
-    effects[i].first->setCaption(effects[i].second);
-  }
+  CheckBox* const effects[] = {&Check1,  &Check18, &Check17, &Check2,  &Check8,  &Check9, &Check10,
+                               &Check11, &Check14, &Check15, &Check20, &Check21, &Check22};
+  for (int i = 0; i < 13; ++i) effects[i]->Move(120, 240 + i * 300, 3255, 255);
   Frame6.Move(kHiddenLeft + 3600, 120, 2295, 1215);
-  Frame6.setCaption("Filter(s) to apply: ");
-  const std::pair<CheckBox*, const char*> filters[] = {{&Check44, "Band Pass"}, {&Check42, "High Pass"}, {&Check43, "Low Pass"}};
-  for (int i = 0; i < 3; ++i) {
-    filters[i].first->Move(120, 240 + i * 300, 2055, 255);
-    filters[i].first->setCaption(filters[i].second);
-  }
+  for (int i = 0; i < 3; ++i) std::array{&Check44, &Check42, &Check43}[size_t(i)]->Move(120, 240 + i * 300, 2055, 255);
   Frame2.Move(kHiddenLeft + 3600, 1440, 3495, 1215);
-  Frame2.setCaption("Mixing to apply: ");
   Check12.Move(120, 240, 3255, 255);
-  Check12.setCaption("Mix Background Sound (Loop Option)");
   Check4.Move(120, 540, 3255, 255);
-  Check4.setCaption("Append 2 End");
-  Check4.setVisible(false);
   Check6.Move(120, 840, 3255, 255);
-  Check6.setCaption("Append 2 Front");
-  Check6.setVisible(false);
   Check19.Move(9000, 2520, 3255, 255);
   Check19.setCaption("Check to Set Equalizer Values");
   Check19.setVisible(false);
@@ -221,157 +179,10 @@ void frmMainForm::Form_Load() {
   frmWaveformOptions->CommandOK_Click();
   eqPanel.showUpperSlidersByRate();
   eqPanel.addOrReadBands();
-  showFieldsFor(TargetMp3);
-  frmExport->engine = &ActiveSoundEditor1;
-  frmExport->loop = &loop;
-  frmMP3_Export->engine = &ActiveSoundEditor1;
-  frmMP3_Export->loop = &loop;
-  frmEqualizer->engine = &ActiveSoundEditor1;
-  frmEqualizer->untickEqualizer = [this] { Check19.setValue(vbUnchecked); };
+  bindDialogs();
 }
 
-// A close during a run asks the loop to stop; the window closes once the loop has returned.
-void frmMainForm::Form_QueryUnload(int& Cancel, int) {
-  if (!loop.running()) return;
-  loop.requestStop();
-  closeAfterRun_ = true;
-  Cancel = 1;
-}
-
-void frmMainForm::closeAfterRun() {
-  if (!closeAfterRun_) return;
-  closeAfterRun_ = false;
-  QMetaObject::invokeMethod(window(), [] { frmMain->Unload(); }, Qt::QueuedConnection);
-}
-
-// Shut-down: the two scratch files (missing ones are fine), then every other window, the most
-// recent first.
-void frmMainForm::Form_Unload(int&) {
-  for (const char* name : {"mixer.mp3", "temp.wav"}) QFile::remove(platform::paths::scratchFile(name));
-  unloadAllForms(this);
-}
-
-// ---- the batch loop's view of the window ------------------------------------------------------
-
-QString frmMainForm::selectItem(int index) {
-  lstFiles.setListIndex(index);
-  return lstFiles.Text();
-}
-
-TagTexts frmMainForm::tagTexts() {
-  return {txtArtist.Text(), txtAlbum.Text(), txtYear.Text(), txtGerne.Text(), Text2.Text()};
-}
-
-// The run's end is where a close asked during it takes place.
-void frmMainForm::enablePreview(bool on) {
-  Button9.setEnabled(on);
-  Button10.setEnabled(on);
-  if (on) closeAfterRun();
-}
-
-void frmMainForm::applyEffectChain() {
-  const auto boxes = chainBoxes();
-  for (int row = 0; row < kChainRows; ++row) {
-    Menu* handler = engine.chainHandler(row);
-    if (handler && boxes[size_t(row)]->Value() == vbChecked) handler->Click();
-  }
-}
-
-// ---- the file list ----------------------------------------------------------------------------
-
-void frmMainForm::Button38_Click() {
-  dlg.setFileName("");
-  dlg.setCancelError(true);
-  dlg.setDialogTitle("Open ...");
-  dlg.setFlags(kAddDialogFlags);
-  dlg.setFilter(addDialogFilter());
-  try {
-    if (!dlg.ShowOpen()) return;
-    for (const QString& path : pathsOfOpenResult(dlg.FileName(), QDir::separator())) lstFiles.AddItem(path);
-    if (lstFiles.ListCount() > 0) lstFiles.setListIndex(0);
-  } catch (const platform::VbError&) {
-    // Cancel, or any failure: what was added stays.
-  }
-}
-
-void frmMainForm::lstFiles_OLEDragDrop(const QStringList& files) {
-  for (const QString& path : files)
-    if (acceptedDropPath(path)) lstFiles.AddItem(path);
-  if (lstFiles.ListCount() > 0) lstFiles.setListIndex(0);
-}
-
-void frmMainForm::Button2_Click() {
-  for (int i = lstFiles.ListCount() - 1; i >= 0; --i)
-    if (lstFiles.Selected(i)) lstFiles.RemoveItem(i);
-}
-
-void frmMainForm::Button3_Click() { lstFiles.Clear(); }
-
-void frmMainForm::Timer2_Timer() { Label14.setCaption(QString::number(lstFiles.ListCount())); }
-
-// A cancelled browser leaves the target empty, so GO asks for one instead of writing to the root.
-void frmMainForm::Button4_Click() {
-  txtPath.setText(targetPathOf(BrowseForFolder(hWnd(), "Select Target Folder..."), QDir::separator()));
-}
-
-// ---- format, tags and cover -------------------------------------------------------------------
-
-TargetFormat frmMainForm::targetFormat() {
-  if (Option2.Value()) return TargetOgg;
-  if (Option3.Value()) return TargetWav;
-  if (Option4.Value()) return TargetWma;
-  return TargetMp3;
-}
-
-void frmMainForm::showFieldsFor(TargetFormat format) {
-  const FormatFields f = fieldsFor(format);
-  for (Control* c : std::initializer_list<Control*>{&Label15, &Label16, &List2, &Shape1, &Image1}) c->setVisible(f.cover);
-  for (Control* c : std::initializer_list<Control*>{&Label18, &Label1, &Label2, &Label3, &Label4, &txtArtist, &txtAlbum,
-                                                    &txtYear, &txtGerne, &Button8})
-    c->setVisible(f.tags);
-  Label19.setVisible(f.wavNote);
-  Label20.setVisible(f.oggNote);
-  if (f.dropsCover) {
-    List2.Clear();
-    Text2.setText("");
-    Image1.ClearPicture();
-  }
-}
-
-void frmMainForm::List2_OLEDragDrop(const QStringList& files) {
-  List2.Clear();
-  List2.AddItem(files.first());
-  Text2.setText(files.first());
-  // A file that is not a picture keeps the picture on view, but no cover is set.
-  if (!Image1.LoadPicture(files.first())) {
-    MsgBox(wrongCoverMessage(), vbOKOnly);
-    List2.Clear();
-    Text2.setText("");
-  }
-}
-
-void frmMainForm::Button8_Click() {
-  List2.Clear();
-  Text2.setText("");
-  for (TextBox* t : {&txtArtist, &txtAlbum, &txtYear, &txtGerne}) t->setText("");
-  Image1.ClearPicture();
-}
-
-// ---- GO, help and the web pages ---------------------------------------------------------------
-
-// During a run GO does nothing.
-void frmMainForm::Button6_Click() {
-  if (loop.running()) return;
-  const QString problem = goCheck(txtPath.Text(), lstFiles.ListCount());
-  if (!problem.isEmpty()) {
-    MsgBox(problem, vbOKOnly);
-    return;
-  }
-  const TargetFormat format = targetFormat();
-  frmExport->ComboFormats.setListIndex(exportFormatIndex(format));
-  if (format == TargetMp3) frmMP3_Export->Show();
-  else frmExport->Show();
-}
+// ---- help and the web pages ------------------------------------------------------------------
 
 void frmMainForm::Button5_Click() {
   AboutTexts texts = AboutTexts::load(kProduct);
