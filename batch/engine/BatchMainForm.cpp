@@ -43,7 +43,48 @@ std::array<CheckBox*, kChainRows> BatchMainForm::chainBoxes() {
           &Check10, &Check17, &Check22, &Check15, &Check20,        &Check44, &Check42, &Check43, &Check12};
 }
 
-void BatchMainForm::captionEffectBoxes() {
+void BatchMainForm::designCommon() {
+  Button38.setCaption("Add");
+  Button2.setCaption("Remove");
+  Button3.setCaption("Clear");
+  Label14.setCaption("");
+  lstFiles.setOLEDropMode(1);
+  Button10.setCaption("Stop Preview");
+  Label10.setCaption("Target path/ folder for transformed files to reside:");
+  txtPath.setEnabled(false);
+  Button4.setCaption("Set Path");
+  Frame8.setCaption("ID Tags to apply:  ");
+  Label18.setCaption("Title:     will be automatically derived from the file name.");
+  const std::vector<Control*> labels = tagLabels();
+  const char* const tagCaptions[] = {"Artist:", "Album:", "Genre:", "Year:"};
+  for (size_t i = 0; i < labels.size() && i < 4; ++i) static_cast<Label*>(labels[i])->setCaption(tagCaptions[i]);
+  Label19.setCaption("WAV format does not support embedded ID tags.");
+  Label19.setVisible(false);
+  Label15.setCaption("Cover Art:  > > >");
+  Label20.setCaption("OGG format does not support embedded Cover Art.");
+  Label20.setVisible(false);
+  Label16.setCaption("Drag && Drop Image here:");
+  List2.setBackColor(vbWhite);
+  List2.setForeColor(vbWhite);
+  List2.setToolTipText("Drag and Drop audio file to load...");
+  List2.setOLEDropMode(1);
+  Shape1.setBorderStyle(1);
+  Shape1.setBackColor(RGB(128, 128, 128));
+  Image1.setStretch(true);
+  Button8.setCaption("Clear");
+  Text2.setVisible(false);
+  Frame7.setCaption("Target Format:  ");
+  const std::pair<OptionButton*, const char*> options[] = {{&Option1, "MP3"}, {&Option2, "OGG"}, {&Option3, "WAV"}, {&Option4, "WMA"}};
+  for (const auto& [option, caption] : options) option->setCaption(caption);
+  Option1.setValue(true);
+  Button5.setCaption("Help");
+  Button7.setCaption("Cancel");
+  Button6.setCaption("GO!");
+  ProgressBar1.setMin(0);
+  ProgressBar1.setMax(100);
+  Timer2.setInterval(3000);
+  Timer2.setEnabled(true);
+
   const std::pair<CheckBox*, const char*> boxes[] = {
       {&Check1, "Amplify (+ or -)"},      {&Check18, "Fade All"},
       {&Check17, "Fade (Automation)"},    {&Check2, "Remove Silence"},

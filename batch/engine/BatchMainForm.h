@@ -121,8 +121,8 @@ public:
 protected:
   // Wires the handlers; programs call it from their constructor once their own controls exist.
   void wireFrontEnd();
-  // The captions of the effect, filter and mixing boxes.
-  void captionEffectBoxes();
+  // The captions, styles and start values both windows share (each places the controls itself).
+  void designCommon();
   // The end of both load steps: MP3's fields, and the export and equaliser dialogs bound to this
   // window's engine, loop and equaliser box.
   void bindDialogs();

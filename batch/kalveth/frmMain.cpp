@@ -17,6 +17,7 @@ void frmMainForm::Design() {
   setBorderStyle(vbFixedSingle);
   setMaxButton(false);
   setStartUpPosition(vbStartUpScreen);
+  designCommon();
   setWidth(11805);
   setHeight(8805);
 
@@ -25,15 +26,10 @@ void frmMainForm::Design() {
   Label9.setCaption("Files to perform function(s) to:");
   Label14.Move(2280, 0, 3615, 255);
   Label14.setBackStyle(vbTransparent);
-  Label14.setCaption("");
   lstFiles.Move(120, 240, 5775, 6660);
-  lstFiles.setOLEDropMode(1);
   Button38.Move(6000, 240, 1215, 375);
-  Button38.setCaption("Add");
   Button2.Move(6000, 840, 1215, 375);
-  Button2.setCaption("Remove");
   Button3.Move(6000, 1440, 1215, 375);
-  Button3.setCaption("Clear");
   Label21.Move(6000, 2040, 1215, 1215);
   Label21.setBackStyle(vbTransparent);
   Label21.setWordWrap(true);
@@ -41,19 +37,12 @@ void frmMainForm::Design() {
   Button9.Move(120, 7080, 3975, 375);
   Button9.setCaption("Preview Selected with Effects and/ or Funtions Added");
   Button10.Move(4440, 7080, 1455, 375);
-  Button10.setCaption("Stop Preview");
   Label10.Move(120, 7560, 4575, 255);
-  Label10.setCaption("Target path/ folder for transformed files to reside:");
   txtPath.Move(120, 7800, 5775, 285);
-  txtPath.setEnabled(false);
   Button4.Move(6000, 7800, 1215, 375);
-  Button4.setCaption("Set Path");
   ProgressBar1.Move(120, 8280, 7185, 375);
-  ProgressBar1.setMin(0);
-  ProgressBar1.setMax(100);
 
   // Right column: the effect boxes in two columns, filters, mixing, tags, format and buttons.
-  captionEffectBoxes();
   Frame3.Move(7320, 0, 4335, 2775);
   Check19.setCaption("Apply Equalizer");
   CheckBox* const grid[7][2] = {{&Check1, &Check15},  {&Check19, &Check20}, {&Check9, &Check2},  {&Check18, &Check11},
@@ -71,64 +60,34 @@ void frmMainForm::Design() {
   Check6.Move(1560, 240, 1215, 255);
 
   Frame8.Move(7320, 4320, 4335, 3135);
-  Frame8.setCaption("ID Tags to apply:  ");
   Label18.Move(120, 240, 4095, 255);
-  Label18.setCaption("Title:     will be automatically derived from the file name.");
-  const std::tuple<Label*, const char*, int, int, TextBox*, int, int, int> fields[] = {
-      {&Label11, "Artist:", 120, 615, &txtArtist, 720, 600, 3495},
-      {&Label12, "Album:", 120, 615, &txtAlbum, 720, 960, 3495},
-      {&Label17, "Genre:", 120, 615, &txtGerne, 720, 1320, 2055},
-      {&Label13, "Year:", 3000, 495, &txtYear, 3480, 1320, 735}};
-  for (const auto& [label, caption, labelLeft, labelWidth, box, left, top, width] : fields) {
+  const std::tuple<Label*, int, int, TextBox*, int, int, int> fields[] = {
+      {&Label11, 120, 615, &txtArtist, 720, 600, 3495},
+      {&Label12, 120, 615, &txtAlbum, 720, 960, 3495},
+      {&Label17, 120, 615, &txtGerne, 720, 1320, 2055},
+      {&Label13, 3000, 495, &txtYear, 3480, 1320, 735}};
+  for (const auto& [label, labelLeft, labelWidth, box, left, top, width] : fields) {
     label->Move(labelLeft, top, labelWidth, 255);
-    label->setCaption(caption);
     box->Move(left, top, width, 285);
   }
   Label19.Move(120, 1440, 4095, 255);
-  Label19.setCaption("WAV format does not support embedded ID tags.");
-  Label19.setVisible(false);
   Label15.Move(120, 1800, 1215, 255);
-  Label15.setCaption("Cover Art:  > > >");
   Label20.Move(120, 1920, 4095, 255);
-  Label20.setCaption("OGG format does not support embedded Cover Art.");
-  Label20.setVisible(false);
   Label16.Move(120, 2040, 975, 495);
   Label16.setBackStyle(vbTransparent);
   Label16.setWordWrap(true);
-  Label16.setCaption("Drag && Drop Image here:");
   List2.Move(120, 2520, 975, 420);
-  List2.setBackColor(vbWhite);
-  List2.setForeColor(vbWhite);
-  List2.setToolTipText("Drag and Drop audio file to load...");
-  List2.setOLEDropMode(1);
   Shape1.Move(1560, 1800, 1455, 1215);
-  Shape1.setBorderStyle(1);
-  Shape1.setBackColor(RGB(128, 128, 128));
   Image1.Move(1590, 1830, 1395, 1155);
-  Image1.setStretch(true);
   Text2.Move(3120, 1920, 975, 285);
-  Text2.setVisible(false);
   Button8.Move(3240, 2520, 975, 375);
-  Button8.setCaption("Clear");
 
   Frame7.Move(7320, 7560, 4335, 615);
-  Frame7.setCaption("Target Format:  ");
-  const std::tuple<OptionButton*, const char*, int> options[] = {
-      {&Option1, "MP3", 360}, {&Option2, "OGG", 1320}, {&Option3, "WAV", 2280}, {&Option4, "WMA", 3240}};
-  for (const auto& [option, caption, left] : options) {
-    option->Move(left, 240, 855, 255);
-    option->setCaption(caption);
-  }
-  Option1.setValue(true);
+  const std::pair<OptionButton*, int> options[] = {{&Option1, 360}, {&Option2, 1320}, {&Option3, 2280}, {&Option4, 3240}};
+  for (const auto& [option, left] : options) option->Move(left, 240, 855, 255);
   Button5.Move(7320, 8280, 1215, 375);
-  Button5.setCaption("Help");
   Button7.Move(8880, 8280, 1215, 375);
-  Button7.setCaption("Cancel");
   Button6.Move(10440, 8280, 1215, 375);
-  Button6.setCaption("GO!");
-
-  Timer2.setInterval(3000);
-  Timer2.setEnabled(true);
 }
 
 // Initialise (the analyser without the left and top rulers), then the engine's load steps.

@@ -49,20 +49,16 @@ void frmMainForm::Design() {
   setBorderStyle(vbFixedSingle);
   setMaxButton(false);
   setStartUpPosition(vbStartUpScreen);
+  designCommon();
   setClientSize(7620, 10590);
 
   Button38.Move(120, 120, 2175, 375);
-  Button38.setCaption("Add");
   Button2.Move(2580, 120, 2295, 375);
-  Button2.setCaption("Remove");
   Button3.Move(5160, 120, 2295, 375);
-  Button3.setCaption("Clear");
   Label9.Move(120, 600, 2040, 255);
   Label9.setCaption("Files to perform function to:");
   Label14.Move(2160, 600, 1335, 255);
-  Label14.setCaption("");
   lstFiles.Move(120, 840, 7335, 1395);
-  lstFiles.setOLEDropMode(1);
   Label21.Move(120, 2280, 7335, 255);
   Label21.setCaption("TIP: you can drag and drop any supported audio file directly into the list box.");
 
@@ -74,75 +70,40 @@ void frmMainForm::Design() {
   Button9.Move(120, 6000, 5535, 375);
   Button9.setCaption("Preview Selected with Equalizer Values Added");
   Button10.Move(6000, 6000, 1455, 375);
-  Button10.setCaption("Stop Preview");
   Label10.Move(120, 6480, 7335, 255);
-  Label10.setCaption("Target path/ folder for transformed files to reside:");
   txtPath.Move(120, 6720, 6015, 285);
-  txtPath.setEnabled(false);
   Button4.Move(6240, 6720, 1215, 375);
-  Button4.setCaption("Set Path");
 
   Frame8.Move(120, 7080, 4335, 3135);
-  Frame8.setCaption("ID Tags to apply:  ");
   Label18.Move(120, 240, 4095, 255);
-  Label18.setCaption("Title:     will be automatically derived from the file name.");
-  const std::tuple<Label*, const char*, TextBox*, int, int, int> fields[] = {
-      {&Label1, "Artist:", &txtArtist, 120, 540, 3375},
-      {&Label2, "Album:", &txtAlbum, 120, 900, 3375},
-      {&Label3, "Genre:", &txtGerne, 120, 1260, 1575},
-      {&Label4, "Year:", &txtYear, 2400, 1260, 1095}};
-  for (const auto& [label, caption, box, left, top, width] : fields) {
+  const std::tuple<Label*, TextBox*, int, int, int> fields[] = {{&Label1, &txtArtist, 120, 540, 3375},
+                                                                 {&Label2, &txtAlbum, 120, 900, 3375},
+                                                                 {&Label3, &txtGerne, 120, 1260, 1575},
+                                                                 {&Label4, &txtYear, 2400, 1260, 1095}};
+  for (const auto& [label, box, left, top, width] : fields) {
     label->Move(left, top + 30, 735, 255);
-    label->setCaption(caption);
     box->Move(left + 720, top, width, 285);
   }
   Label19.Move(120, 1620, 4095, 255);
-  Label19.setCaption("WAV format does not support embedded ID tags.");
-  Label19.setVisible(false);
   Label15.Move(120, 1920, 1455, 255);
-  Label15.setCaption("Cover Art:  > > >");
   Label20.Move(120, 1620, 4095, 255);
-  Label20.setCaption("OGG format does not support embedded Cover Art.");
-  Label20.setVisible(false);
   Label16.Move(120, 2220, 1935, 255);
-  Label16.setUseMnemonic(false);
-  Label16.setCaption("Drag & Drop Image here:");
   List2.Move(120, 2520, 975, 420);
-  List2.setBackColor(vbWhite);
-  List2.setForeColor(vbWhite);
-  List2.setToolTipText("Drag and Drop audio file to load...");
-  List2.setOLEDropMode(1);
   Shape1.Move(1800, 1800, 1515, 1275);
-  Shape1.setBorderStyle(1);
-  Shape1.setBackColor(RGB(128, 128, 128));
   Image1.Move(1830, 1830, 1455, 1215);
-  Image1.setStretch(true);
   Button8.Move(3480, 2640, 735, 375);
-  Button8.setCaption("Clear");
   Text2.Move(3480, 2160, 735, 285);
-  Text2.setVisible(false);
 
   Frame7.Move(4560, 7080, 2895, 1095);
-  Frame7.setCaption("Target Format:  ");
-  const std::pair<OptionButton*, const char*> options[] = {{&Option1, "MP3"}, {&Option2, "OGG"}, {&Option3, "WAV"}, {&Option4, "WMA"}};
-  for (int i = 0; i < 4; ++i) {
-    options[i].first->Move(120 + (i % 2) * 1320, 300 + (i / 2) * 360, 1215, 255);
-    options[i].first->setCaption(options[i].second);
-  }
-  Option1.setValue(true);
+  OptionButton* const options[] = {&Option1, &Option2, &Option3, &Option4};
+  for (int i = 0; i < 4; ++i) options[i]->Move(120 + (i % 2) * 1320, 300 + (i / 2) * 360, 1215, 255);
   Button12.Move(4560, 8400, 2895, 375);
   Button12.setCaption("Membership");
   Button5.Move(4560, 8880, 2895, 375);
-  Button5.setCaption("Help");
   Button7.Move(4560, 9360, 2895, 375);
-  Button7.setCaption("Cancel");
   Button6.Move(4560, 9840, 2895, 375);
-  Button6.setCaption("GO!");
   ProgressBar1.Move(120, 10320, 7305, 255);
-  ProgressBar1.setMin(0);
-  ProgressBar1.setMax(100);
 
-  captionEffectBoxes();
   Frame3.Move(kHiddenLeft, 120, 3495, 4335);
   CheckBox* const effects[] = {&Check1,  &Check18, &Check17, &Check2,  &Check8,  &Check9, &Check10,
                                &Check11, &Check14, &Check15, &Check20, &Check21, &Check22};
@@ -161,8 +122,6 @@ void frmMainForm::Design() {
   Button11.setCaption("show EQ");
   Button11.setVisible(false);
 
-  Timer2.setInterval(3000);
-  Timer2.setEnabled(true);
 }
 
 // Start-up, in the order the window has always run it: the engine first (steps 1 to 4), then the
