@@ -1,0 +1,139 @@
+#include "tagging/zentova/BatchTagger.h"
+
+#include "shared/modPath.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace zentova {
+
+using namespace soundeditor;
+
+int16_t Check(const QString& chtext, const QString& charchk) {
+  if (charchk.isEmpty()) return 0;
+  int16_t n = 0;
+  for (qsizetype i = 0; i + charchk.size() <= chtext.size(); ++i)
+    if (QStringView(chtext).mid(i, charchk.size()) == charchk) ++n;
+  return n;
+}
+
+QString AddBackslash(const QString& text) { return text.endsWith('\\') ? text : text + '\\'; }
+
+TrackTitle SplitTrackTitle(const QString& entry) {
+  const qsizetype colon = entry.indexOf(':');
+  if (colon < 0) return {entry, {}};
+  return {entry.left(colon), entry.mid(colon + 1)};
+}
+
+QString TitleEntryOf(Tags& tags, const QString& path) {
+  const int32_t kinds = tags.LoadFromFile(path);
+  if (kinds & TagKindId3v2) return tags.ID3V2_TextFrameGet("TRCK") + ':' + tags.ID3V2_TextFrameGet("TIT2");
+  if (kinds & TagKindWma) {
+    QString track = tags.WMA_AttributeGet("WM/TrackNumber");
+    if (track.isEmpty()) track = tags.WMA_AttributeGet("WM/Track");
+    return track + ':' + tags.WMA_AttributeGet("Title");
+  }
+  if (kinds & TagKindOggVorbis) return tags.OGG_FieldGet(14) + ':' + tags.OGG_FieldGet(13);
+  if (kinds & TagKindFlac) return tags.FLAC_FieldGet("TRACKNUMBER") + ':' + tags.FLAC_FieldGet("TITLE");
+  if (kinds & TagKindId3v1) return tags.ID3V1_FieldGet(5) + ':' + tags.ID3V1_FieldGet(0);
+  return QStringLiteral(":");
+}
+
+QString FormatKey(const QString& path) { return modPath::ExtractFileName(path).right(3).toUpper(); }
+
+QString TitleFor(const QString& path, const TrackTitle& entry) {
+  if (!entry.title.isEmpty()) return entry.title;
+  const QString name = modPath::ExtractFileName(path);
+  return name.left(std::max<qsizetype>(0, name.size() - 4));
+}
+
+namespace {
+
+// Runs the calls in order and keeps the first failure.
+struct Calls {
+  int32_t first = ErrNone;
+  void operator()(int32_t result) {
+    if (first == ErrNone) first = result;
+  }
+};
+
+// A stored FLAC picture with the cover's bytes means the cover is already there.
+bool flacHoldsCover(Tags& tags, const QString& cover) {
+  QFile in(cover);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = in.readAll();
+  QTemporaryDir dir;
+  for (int16_t i = 0; i < tags.FLAC_PictureCount(); ++i) {
+    const QString out = dir.filePath(QString::number(i));
+    if (tags.FLAC_PictureExport(i, out, PictureFileStored, 0) != ErrNone) continue;
+    QFile stored(out);
+    if (stored.open(QIODevice::ReadOnly) && stored.readAll() == bytes) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int32_t TagFile(Tags& tags, const QString& path, const QString& entry, const SharedValues& v) {
+  const QString key = FormatKey(path);
+  if (key != "MP3" && key != "WMA" && key != "OGG" && key != "LAC") return ErrNone;
+  if (!QFile::exists(path)) return ErrFileMissing;
+  if (tags.LoadFromFile(path) == TagKindNone && tags.LastError() != ErrNone) return tags.LastError();
+  const TrackTitle parts = SplitTrackTitle(entry);
+  const QString title = TitleFor(path, parts);
+  const bool cover = !v.coverPath.isEmpty();
+  Calls c;
+  if (key == "MP3") {
+    if (cover)
+      for (int16_t i = tags.ID3V2_FrameCount("APIC") - 1; i >= 0; --i) c(tags.ID3V2_PictureFrameRemove(i));
+    c(tags.ID3V2_TextFrameSet("TYER", v.year));
+    c(tags.ID3V2_TextFrameSet("TRCK", parts.track));
+    c(tags.ID3V2_TextFrameSet("TPE1", v.artist));
+    c(tags.ID3V2_TextFrameSet("TIT2", title));
+    c(tags.ID3V2_TextFrameSet("TALB", v.album));
+    c(tags.ID3V2_TextFrameSet("TCON", v.genre));
+    c(tags.ID3V1_FieldSet(4, kComment));
+    if (cover) c(tags.ID3V2_PictureFrameAdd(v.coverPath, " ", 0));
+    c(tags.ID3V2_SaveChanges(2, 1));
+    c(tags.ID3V1_SaveChanges());
+  } else if (key == "WMA") {
+    if (cover)
+      for (int16_t i = tags.WMA_PictureCount() - 1; i >= 0; --i) c(tags.WMA_PictureRemove(i));
+    c(tags.WMA_AttributeSet("WM/Year", v.year));
+    c(tags.WMA_AttributeSet("WM/TrackNumber", parts.track));
+    c(tags.WMA_AttributeSet("Author", v.artist));
+    c(tags.WMA_AttributeSet("Title", title));
+    c(tags.WMA_AttributeSet("WM/AlbumTitle", v.album));
+    c(tags.WMA_AttributeSet("WM/Genre", v.genre));
+    c(tags.WMA_AttributeSet("Description", kComment));
+    if (cover) c(tags.WMA_PictureAdd(v.coverPath, " ", 0));
+    c(tags.WMA_SaveChanges());
+  } else if (key == "OGG") {
+    c(tags.OGG_FieldSet(5, v.year));
+    c(tags.OGG_FieldSet(14, parts.track));
+    c(tags.OGG_FieldSet(1, v.artist));
+    c(tags.OGG_FieldSet(13, title));
+    c(tags.OGG_FieldSet(0, v.album));
+    c(tags.OGG_FieldSet(7, v.genre));
+    c(tags.OGG_FieldSet(2, kComment));
+    c(tags.OGG_SaveChanges());
+  } else {
+    c(tags.FLAC_FieldSet("TITLE", title));
+    c(tags.FLAC_FieldSet("DATE", v.year));
+    c(tags.FLAC_FieldSet("ARTIST", v.artist));
+    c(tags.FLAC_FieldSet("ALBUM", v.album));
+    c(tags.FLAC_FieldSet("GENRE", v.genre));
+    c(tags.FLAC_FieldSet("COMMENT", kComment));
+    if (cover && !flacHoldsCover(tags, v.coverPath)) c(tags.FLAC_PictureAdd(v.coverPath, " ", 0));
+    c(tags.FLAC_SaveChanges());
+  }
+  return c.first;
+}
+
+QString CompletedMessage(int failed) {
+  QString text = QStringLiteral("Notice: batch tagging process completed.");
+  if (failed > 0) text += "\r\n" + QString::number(failed) + " file(s) could not be tagged.";
+  return text;
+}
+
+}  // namespace zentova
