@@ -156,10 +156,17 @@ QStringList RealApp::windows(const QString& titleRegex) {
 }
 
 QString RealApp::waitForWindow(const QString& titleRegex, int timeoutMs) {
+  // A program may show a window of the same title in passing while it starts (a form shown and
+  // hidden as it loads); on a loaded machine that one can be seen first. Take the newest window
+  // only once the matching windows have stayed the same over a few polls.
   QString id;
+  QStringList last;
+  int same = 0;
   waitUntil([&] {
-    QStringList w = windows(titleRegex);
-    if (!w.isEmpty()) id = w.last();
+    const QStringList w = windows(titleRegex);
+    same = (!w.isEmpty() && w == last) ? same + 1 : 0;
+    last = w;
+    if (same >= 6) id = w.last();
     return !id.isEmpty() || !running();
   }, timeoutMs);
   if (!id.isEmpty()) activate(id);
@@ -209,6 +216,15 @@ bool RealApp::closeWindow(const QString& windowId) {
     std::free(r);
     return a;
   };
+  // A request to a window that is not on screen is lost without a word: say so instead.
+  xcb_get_window_attributes_reply_t* attrs =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+  const bool viewable = attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(attrs);
+  if (!viewable) {
+    xcb_disconnect(c);
+    return false;
+  }
   xcb_client_message_event_t ev{};
   ev.response_type = XCB_CLIENT_MESSAGE;
   ev.format = 32;
