@@ -158,7 +158,13 @@ TEST_F(RecordTest, RefusedRecordingsLeaveTheDocumentAlone) {
   useFake(ed, 300, 0.25);
   EXPECT_EQ(ed.Record(1), audio::BadArgument);
   EXPECT_FALSE(ed.recording());
-  // Stop at once: an empty take changes nothing.
+  // An empty take changes nothing: an input that delivers nothing, so no block can arrive
+  // before the stop however the threads are scheduled.
+  ed.setInputFactory([](const QString&, const audio::AudioFormat& f, int*) {
+    auto in = std::make_unique<FakeInput>(f, 300, 0.25);
+    in->vanish();
+    return in;
+  });
   ASSERT_EQ(ed.Record(AudioEditor2::RecordInsert), 0);
   ed.Stop();
   EXPECT_EQ(ed.Position().TotalSamples(), 22050);
