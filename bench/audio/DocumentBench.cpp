@@ -2,7 +2,7 @@
 // save as WAV, peak memory and pool size. Output: one "name value" line per figure.
 #include "components/editor/AudioEditor2.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 
 #include <chrono>
@@ -26,7 +26,9 @@ long peakRssKb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The editor control keeps a view widget: a widget application, on no screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s <work folder> <input> [output.wav]\n", argv[0]);
     return 2;

@@ -10,7 +10,7 @@
 #include "components/audio/Decoder.h"
 #include "components/editor/AudioEditor2.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QTimer>
 
@@ -127,7 +127,9 @@ int checkFile(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The editor control keeps a view widget: a widget application, on no screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   if (mode == "ramp" && argc > 2) return ramp(std::atof(argv[2]));
   if (mode == "record" && argc > 3)
