@@ -128,6 +128,65 @@ Block::~Block() {
   if (pool) pool->release(offset, bytes());
 }
 
+void Block::buildCoarse() {
+  coarse.clear();
+  levelStart.clear();
+  const int64_t ch = channels;
+  int64_t count = channels > 0 ? int64_t(summary.size()) / (ch * 2) : 0;
+  const int16_t* below = summary.data();
+  std::vector<int64_t> starts;
+  int64_t at = 0;
+  // Sizes first, so that `below` never points into a vector that grows.
+  for (int64_t n = count; n > 1;) {
+    n = (n + 1) / 2;
+    starts.push_back(at);
+    at += n;
+  }
+  coarse.resize(size_t(at * ch * 2));
+  levelStart = starts;
+  for (size_t l = 0; l < starts.size(); ++l) {
+    const int64_t n = (count + 1) / 2;
+    int16_t* out = coarse.data() + starts[l] * ch * 2;
+    for (int64_t i = 0; i < n; ++i)
+      for (int64_t c = 0; c < ch; ++c) {
+        const int16_t* a = below + ((2 * i) * ch + c) * 2;
+        int16_t lo = a[0], hi = a[1];
+        if (2 * i + 1 < count) {
+          const int16_t* b = below + ((2 * i + 1) * ch + c) * 2;
+          lo = std::min(lo, b[0]);
+          hi = std::max(hi, b[1]);
+        }
+        out[(i * ch + c) * 2] = lo;
+        out[(i * ch + c) * 2 + 1] = hi;
+      }
+    below = out;
+    count = n;
+  }
+}
+
+void Block::entryRange(int64_t first, int64_t last, int channel, int16_t& lo, int16_t& hi) const {
+  // Bottom-up over the levels, taking at most the node at either end of each level. Both ends
+  // are read and only used when odd: no branch the processor could mispredict.
+  const int64_t stride = int64_t(channels) * 2;
+  int16_t l0 = 32767, h0 = -32768;  // locals: the out references could alias the levels
+  const int16_t* level = summary.data() + channel * 2;
+  for (size_t l = 0;; ++l) {
+    const int16_t* a = level + first * stride;
+    const int16_t* b = level + (last - 1) * stride;
+    const bool takeA = first & 1, takeB = last & 1;
+    l0 = std::min(l0, takeA ? a[0] : int16_t(32767));
+    h0 = std::max(h0, takeA ? a[1] : int16_t(-32768));
+    l0 = std::min(l0, takeB ? b[0] : int16_t(32767));
+    h0 = std::max(h0, takeB ? b[1] : int16_t(-32768));
+    first = (first + 1) >> 1;
+    last >>= 1;
+    if (first >= last) break;
+    level = coarse.data() + levelStart[l] * stride + channel * 2;
+  }
+  lo = l0;
+  hi = h0;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 BlockWriter::BlockWriter(std::shared_ptr<BlockPool> pool, int channels, SampleWidth width)
@@ -176,6 +235,7 @@ int BlockWriter::appendFromFile(int fd, int64_t offset, const int16_t* mapped, i
   block->pool = pool_;
   if (!pool_->copyFrom(fd, offset, block->offset, block->bytes())) return WriteFailed;
   summarizePcm16(mapped, frames, channels_, block->summary);
+  block->buildCoarse();
   slices_.push_back(Slice{block, 0, frames});
   return Ok;
 }
@@ -195,6 +255,7 @@ int BlockWriter::flush() {
     toPcm16(floats_.data(), buffer_.data(), filled_ * channels_);
   }
   summarizePcm16(buffer_.data(), filled_, channels_, block->summary);
+  block->buildCoarse();
   slices_.push_back(Slice{block, 0, filled_});
   filled_ = 0;
   return Ok;
@@ -387,7 +448,7 @@ void keepChannels(float* samples, const float* old, int64_t frames, int channels
 }
 
 void summarize(const std::vector<Slice>& slices, int channels, int64_t total, int64_t start, int64_t frames,
-               int channel, int columns, std::vector<Peak>& out, bool summariesOnly) {
+               int channel, int columns, std::vector<Peak>& out, bool summariesOnly, bool coarse) {
   out.assign(size_t(std::max(columns, 0)), Peak{});
   start = std::clamp<int64_t>(start, 0, total);
   frames = std::clamp<int64_t>(frames, 0, total - start);
@@ -419,17 +480,61 @@ void summarize(const std::vector<Slice>& slices, int channels, int64_t total, in
     return;
   }
   const int64_t end = start + frames, K = SampleStore::kSummaryFrames;
+  // Runs only pay where a column spans several entries.
+  const bool runs = coarse && frames >= 4 * K * columns;
+  // The column of rising positions without a division per entry: column c holds the positions
+  // from start + ceil(c * frames / columns) on (what column() gives), the next start kept as
+  // start + q + (r > 0) with c * frames = q * columns + r.
+  int64_t cursor = 0, q = frames / columns, r = frames % columns;
+  const int64_t dq = q, dr = r;
+  auto columnAt = [&](int64_t docPos) {
+    while (cursor + 1 < columns && docPos >= start + q + (r > 0)) {
+      ++cursor;
+      q += dq;
+      r += dr;
+      if (r >= columns) {
+        r -= columns;
+        ++q;
+      }
+    }
+    return cursor;
+  };
+  auto into = [&](int64_t c, float lo, float hi) {
+    Peak& p = out[size_t(c)];
+    p = seen[size_t(c)] ? Peak{std::min(p.min, lo), std::max(p.max, hi)} : Peak{lo, hi};
+    seen[size_t(c)] = true;
+  };
   int64_t pos = 0;
   for (const Slice& s : slices) {
-    int64_t sEnd = pos + s.frames;
-    if (sEnd > start && pos < end) {
+    if (pos >= end) break;
+    const int64_t sEnd = pos + s.frames;
+    if (sEnd > start) {
       const Block& b = *s.block;
-      for (int64_t e = s.offset / K; e * K < s.offset + s.frames; ++e) {
+      const int64_t lastEntry = (s.offset + s.frames - 1) / K;
+      for (int64_t e = std::max(s.offset, start - pos + s.offset) / K; e <= lastEntry; ++e) {
         const int64_t docPos = pos + std::max(e * K, s.offset) - s.offset;
+        if (docPos >= end) break;
+        // A run of whole entries whose first frames share one column goes in as one: the coarse
+        // levels give its min/max. The run's last entry may reach the next column, so it is
+        // merged on its own below, like an entry cut by the slice or the range.
+        if (runs && e * K >= s.offset && docPos >= start) {
+          const int64_t c = columnAt(docPos);
+          const int64_t limit = c + 1 >= columns ? end : start + q + (r > 0);
+          const int64_t runEnd = std::min(lastEntry, (limit - pos + s.offset + K - 1) / K - 1);
+          if (runEnd > e + 1) {
+            int16_t lo, hi;
+            b.entryRange(e, runEnd, channel, lo, hi);
+            into(c, fromPcm16(lo), fromPcm16(hi));
+            e = runEnd;
+          }
+        }
+        const int64_t from = pos + std::max(e * K, s.offset) - s.offset;
         const int64_t docEnd = pos + std::min((e + 1) * K, s.offset + s.frames) - s.offset;
-        if (docEnd <= start || docPos >= end) continue;
-        merge(std::max(docPos, start), std::min(docEnd, end), fromPcm16(b.summary[(e * channels + channel) * 2]),
-              fromPcm16(b.summary[(e * channels + channel) * 2 + 1]));
+        if (docEnd <= start || from >= end) continue;
+        const float lo = fromPcm16(b.summary[(e * channels + channel) * 2]);
+        const float hi = fromPcm16(b.summary[(e * channels + channel) * 2 + 1]);
+        if (runs && !summariesOnly) into(columnAt(std::max(from, start)), lo, hi);
+        else merge(std::max(from, start), std::min(docEnd, end), lo, hi);
       }
     }
     pos = sEnd;

@@ -46,6 +46,15 @@ struct Block {
   int sampleBytes = 2;  // 2 = 16-bit PCM, 4 = float
   // Per summary entry (SampleStore::kSummaryFrames frames) and channel: min, max (16-bit scale).
   std::vector<int16_t> summary;
+  // Coarser levels over the summary, made with it: level l (from 1) holds the min/max of each
+  // 2^l summary entries, laid out like `summary`, one level after the other. A view spanning
+  // many entries then reads a few of them per column instead of every entry.
+  std::vector<int16_t> coarse;
+  std::vector<int64_t> levelStart;  // first entry of each level in `coarse`
+  // Builds `coarse` from `summary` (once, before the block is shared).
+  void buildCoarse();
+  // Min/max (16-bit scale) of summary entries [first, last) of one channel; first < last.
+  void entryRange(int64_t first, int64_t last, int channel, int16_t& lo, int16_t& hi) const;
   size_t bytes() const { return size_t(frames) * channels * sampleBytes; }
   bool isFloat() const { return sampleBytes == 4; }
   ~Block();
@@ -96,8 +105,8 @@ std::vector<Slice> spliceSlices(const std::vector<Slice>& slices, int64_t start,
 void summarizePcm16(const int16_t* pcm, int64_t frames, int channels, std::vector<int16_t>& out);
 void keepChannels(float* samples, const float* old, int64_t frames, int channels, ChannelMask mask);
 // With `summariesOnly` no sample is read: a column narrower than a summary entry takes the whole
-// entry it lies in.
+// entry it lies in. `coarse` false reads every entry (the same result, only slower).
 void summarize(const std::vector<Slice>& slices, int channels, int64_t total, int64_t start, int64_t frames,
-               int channel, int columns, std::vector<Peak>& out, bool summariesOnly = false);
+               int channel, int columns, std::vector<Peak>& out, bool summariesOnly = false, bool coarse = true);
 
 }  // namespace audio

@@ -1,4 +1,5 @@
 #include "components/audio/SampleStore.h"
+#include "components/audio/BlockPool.h"
 #include "components/dsp/Processor.h"
 
 #include "testsupport/Signals.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <random>
 
 using namespace suite::test;
 using audio::SampleStore;
@@ -231,6 +233,59 @@ TEST_F(SampleStoreTest, PeaksFollowTheSamples) {
   st.peaks(2990, 20, 0, 20, p);  // zoomed in past the summaries
   EXPECT_NEAR(p[10].max, 0.75f, kPcmStep);
   EXPECT_EQ(p[9].max, 0.f);
+}
+
+// Wide views take runs of summary entries from the blocks' coarse levels; they must give exactly
+// what reading every entry gives, also where a cut and a paste leave slices that start and end
+// inside entries and blocks shared between versions.
+TEST(SampleStoreCoarseTest, CoarseLevelsGiveWhatEveryEntryGivesAfterCutAndPaste) {
+  auto pool = audio::BlockPool::create(SampleStore::kInMemory);
+  ASSERT_TRUE(pool);
+  constexpr int kCh = 2;
+  std::mt19937 rng(18);
+  std::uniform_real_distribution<float> amp(-1.f, 1.f);
+  auto written = [&](int64_t frames, audio::SampleWidth width) {
+    std::vector<float> v(size_t(frames) * kCh);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = amp(rng) * (i % 7919 < 40 ? 1.f : 0.3f);  // rare tall peaks
+    audio::BlockWriter w(pool, kCh, width);
+    std::vector<audio::Slice> out;
+    EXPECT_EQ(w.append(v.data(), frames), audio::Ok);
+    EXPECT_EQ(w.finish(out), audio::Ok);
+    return out;
+  };
+  const std::vector<audio::Slice> original = written(5 * SampleStore::kBlockFrames + 1234, audio::SampleWidth::Pcm16);
+  auto total = [](const std::vector<audio::Slice>& sl) {
+    int64_t n = 0;
+    for (const auto& s : sl) n += s.frames;
+    return n;
+  };
+  // Cut 100003 frames at 70001, then paste a float run of 50021 frames at 123457.
+  const std::vector<audio::Slice> cut = audio::spliceSlices(original, 70001, 100003, {});
+  const std::vector<audio::Slice> pasted =
+      audio::spliceSlices(cut, 123457, 0, written(50021, audio::SampleWidth::Float32));
+  for (const auto* slices : {&original, &cut, &pasted}) {
+    const int64_t n = total(*slices);
+    struct View {
+      int64_t start, frames;
+      int columns;
+    };
+    for (View v : {View{0, n, 1}, View{0, n, 221}, View{0, n, 16384}, View{1, n - 2, 977}, View{65000, 200000, 50},
+                   View{123000, 777, 3}, View{70001, 2 * SampleStore::kBlockFrames, 4096}, View{n - 5000, 5000, 7},
+                   View{300, 100000, 100000}, View{1, n - 2, 97}, View{12345, 150000, 30},
+                   View{70001, 2 * SampleStore::kBlockFrames, 64}})
+      for (bool summariesOnly : {false, true})
+        for (int ch = 0; ch < kCh; ++ch) {
+          std::vector<audio::Peak> fast, every;
+          audio::summarize(*slices, kCh, n, v.start, v.frames, ch, v.columns, fast, summariesOnly, true);
+          audio::summarize(*slices, kCh, n, v.start, v.frames, ch, v.columns, every, summariesOnly, false);
+          ASSERT_EQ(fast.size(), every.size());
+          for (size_t c = 0; c < fast.size(); ++c)
+            ASSERT_TRUE(fast[c].min == every[c].min && fast[c].max == every[c].max)
+                << "view " << v.start << "+" << v.frames << "/" << v.columns << " summariesOnly " << summariesOnly
+                << " channel " << ch << " column " << c << ": " << fast[c].min << ".." << fast[c].max << " vs "
+                << every[c].min << ".." << every[c].max;
+        }
+  }
 }
 
 TEST_F(SampleStoreTest, FloatWidthKeepsEverySampleExactlyThroughEditsAndUndo) {
