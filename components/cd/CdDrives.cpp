@@ -265,7 +265,9 @@ int CdDrives::door(int drive, int close) {
 }
 
 int CdDrives::discState(int drive) {
-  return trackCount(drive) > 0 ? 1 : 0;
+  // A busy drive still holds its disc.
+  const int n = trackCount(drive);
+  return n > 0 || n == DriveBusy ? 1 : 0;
 }
 
 int CdDrives::acquireReader(int drive) {

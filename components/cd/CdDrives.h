@@ -43,7 +43,7 @@ public:
 
   // 0 opens the tray, 1 closes it. Ok, or InvalidTrack / NotReady.
   int door(int drive, int close);
-  // 1 when a disc with a readable table is in the drive, 0 otherwise.
+  // 1 when a disc with a readable table is in the drive (or the drive is busy), 0 otherwise.
   int discState(int drive);
 
   // One reader per drive: acquire gives DriveBusy when a reader holds it already.

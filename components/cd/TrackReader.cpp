@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <cdio/cdio.h>
@@ -27,7 +28,9 @@ struct TrackReader::Impl {
   cdrom_drive_t* cdda = nullptr;
   cdrom_paranoia_t* paranoia = nullptr;
   int retries = 20;
+  int32_t start = 0;  // the track's first sector (LSN)
   int32_t next = 0;  // next sector to read (LSN)
+  size_t skip = 0;   // samples of the next fill to drop (a seek inside a sector)
   int32_t end = 0;   // one past the last sector
   std::vector<int16_t> pending;  // read but not yet handed out
   size_t pendingAt = 0;
@@ -55,6 +58,7 @@ struct TrackReader::Impl {
       for (int16_t& s : pending) s = qFromLittleEndian(s);  // CD-DA in an image is little-endian
     }
     next += n;
+    pendingAt = std::min(std::exchange(skip, 0), pending.size());
     return Ok;
   }
 };
@@ -79,7 +83,7 @@ std::unique_ptr<TrackReader> TrackReader::open(int drive, int track, int* error)
   impl->drive = drive;
   impl->image = drives.isImage(drive);
   const AudioTrack& t = toc.audio[track - 1];
-  impl->next = t.startLsn;
+  impl->start = impl->next = t.startLsn;
   impl->end = t.startLsn + t.sectors;
   const QByteArray src = QFile::encodeName(drives.source(drive));
   impl->cdio = impl->image ? cdio_open_cue(src.constData()) : cdio_open(src.constData(), DRIVER_DEVICE);
@@ -116,6 +120,15 @@ int64_t TrackReader::read(int16_t* out, int64_t maxFrames) {
     done += int64_t(n / 2);
   }
   return done;
+}
+
+void TrackReader::seek(int64_t frame) {
+  frame = std::clamp<int64_t>(frame, 0, frames());
+  d_->next = d_->start + int32_t(frame / kFramesPerSector);
+  d_->skip = size_t(frame % kFramesPerSector) * 2;
+  d_->pending.clear();
+  d_->pendingAt = 0;
+  if (d_->paranoia) cdio_paranoia_seek(d_->paranoia, d_->next, SEEK_SET);
 }
 
 }  // namespace cd

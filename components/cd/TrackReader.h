@@ -20,6 +20,9 @@ public:
   // Reads up to `maxFrames` frames (interleaved, host order) into `out`: the number read, 0 at
   // the end of the track, ReadFailed when a sector cannot be read or the disc was taken out.
   int64_t read(int16_t* out, int64_t maxFrames);
+  // Positions the next read at `frame` of the track (clamped to its end): from the sector that
+  // holds it, the frames before it skipped.
+  void seek(int64_t frame);
 
 private:
   struct Impl;

@@ -2,7 +2,11 @@
 
 #include "components/audio/device/Devices.h"
 #include "components/audio/device/OutputDevice.h"
+#include "components/cd/CdDrives.h"
+#include "components/cd/DiscWatcher.h"
+#include "components/cd/TrackReader.h"
 #include "components/player/Amp3djErrors.h"
+#include "components/player/CdTrackDecoder.h"
 #include "components/player/BpmDetect.h"
 #include "components/player/DecodeToWav.h"
 #include "components/player/Player.h"
@@ -69,6 +73,7 @@ struct PlayerSide {
   double stepSeconds = kDefaultStepSeconds;
   std::map<int64_t, int> bandAt;      // centre frequency (centi-Hz) -> band
   std::map<int64_t, double> gainAt;   // centre frequency (centi-Hz) -> gain in dB
+  int cdDrive = -1;                   // the drive of the CD track loaded, -1 for none
 };
 
 int64_t frequencyKey(float hz) { return std::llround(double(hz) * 100.0); }
@@ -108,7 +113,7 @@ struct Amp3dj::Impl {
   }
 };
 
-Amp3dj::Amp3dj(QObject* parent) : QObject(parent), d_(std::make_unique<Impl>()) {
+Amp3dj::Amp3dj(QObject* parent) : discinfo::PlayerDiscInfo(parent), d_(std::make_unique<Impl>()) {
   auto lookup = [this](int n) -> MeterTap* {
     Player* p = player(n);
     return p ? &p->tap() : nullptr;
@@ -129,6 +134,7 @@ Amp3dj::Amp3dj(QObject* parent) : QObject(parent), d_(std::make_unique<Impl>()) 
 }
 
 Amp3dj::~Amp3dj() {
+  watcher_.reset();
   vu_.reset();
   spectrum_.reset();
   waveform_.reset();
@@ -310,6 +316,7 @@ int32_t Amp3dj::LoadSound(int16_t Player, const QString& Path) {
   const int r = p->load(Path);
   if (r != Ok) return fail(r == ErrInvalidSoundFormat ? r : ErrInvalidFile);
   d_->sides[size_t(Player)].list.current = -1;
+  d_->sides[size_t(Player)].cdDrive = -1;
   fader_->onLoaded(Player);
   raiseLoaded(Player, 0);
   startBackgroundBpm(Player, Path);
@@ -329,8 +336,10 @@ void Amp3dj::raiseLoaded(int16_t n, int index) {
 int32_t Amp3dj::CloseSound(int16_t Player) {
   auto* p = player(Player);
   if (!p) return fail(ErrInvalidPlayer);
+  if (const int32_t code = injectedFailure(QStringLiteral("CloseSound"))) return fail(code);
   d_->decodes[size_t(Player)]->stop();
   d_->bpms[size_t(Player)]->stop();
+  d_->sides[size_t(Player)].cdDrive = -1;
   return p->close();
 }
 
@@ -716,6 +725,7 @@ int32_t Amp3dj::playItem(int16_t n, int index) {
   const int r = p->load(path);
   if (r != Ok) return fail(r == ErrInvalidSoundFormat ? r : ErrInvalidFile);
   list.current = index;
+  d_->sides[size_t(n)].cdDrive = -1;
   fader_->onLoaded(n);
   raiseLoaded(n, index);
   startBackgroundBpm(n, path);
@@ -740,6 +750,84 @@ int32_t Amp3dj::PlayListPrevious(int16_t Player) {
   if (!player(Player)) return fail(ErrInvalidPlayer);
   const Playlist& list = d_->sides[size_t(Player)].list;
   return playItem(Player, list.current < 0 ? 0 : list.current - 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CD tracks
+
+static_assert(int(cd::NotReady) == ErrCdDriveNotReady && int(cd::InvalidTrack) == ErrInvalidCdTrack &&
+              int(cd::NoAudioTrack) == ErrNoAudioTrack && int(cd::DriveBusy) == ErrCdDriveBusy);
+
+int16_t Amp3dj::CdGetDriveCount() {
+  auto& drives = cd::CdDrives::instance();
+  drives.rescan();
+  const int n = drives.count();
+  // What is in the drives now is the starting point: only what changes later is reported.
+  discStates_.assign(size_t(n), 0);
+  for (int d = 0; d < n; ++d) discStates_[size_t(d)] = drives.discState(d);
+  if (!watcher_) {
+    watcher_ = std::make_unique<cd::DiscWatcher>();
+    connect(watcher_.get(), &cd::DiscWatcher::stateChanged, this, [this](int drive, int state) {
+      if (drive < 0) return;
+      if (size_t(drive) >= discStates_.size()) discStates_.resize(size_t(drive) + 1, -1);
+      if (std::exchange(discStates_[size_t(drive)], state) == state) return;
+      emit CdDriveStateChanged(short(drive), state);
+    });
+  } else {
+    watcher_->poke();
+  }
+  return int16_t(n);
+}
+
+QString Amp3dj::CdGetDriveLetter(int16_t Drive) {
+  const QChar letter = cd::CdDrives::instance().letter(Drive);
+  return letter.isNull() ? QString() : QString(letter);
+}
+
+QString Amp3dj::CdGetDriveName(int16_t Drive) { return cd::CdDrives::instance().name(Drive); }
+
+int16_t Amp3dj::CdGetTrackCount(int16_t Drive) {
+  const int n = cd::CdDrives::instance().trackCount(Drive);
+  return int16_t(n < 0 ? fail(n) : n);
+}
+
+int32_t Amp3dj::CdGetTrackLength(int16_t Drive, int16_t Track) {
+  return int32_t(std::lround(cd::CdDrives::instance().trackSeconds(Drive, Track)));
+}
+
+QString Amp3dj::CdGetTrackName(int16_t Drive, int16_t Track) {
+  cd::Toc toc;
+  if (cd::CdDrives::instance().cachedToc(Drive, toc) != cd::Ok || Track < 1 || Track > toc.audio.size()) return {};
+  const QString title = toc.audio[Track - 1].title;
+  return title.isEmpty() ? QStringLiteral("Track %1").arg(int(Track), 2, 10, QChar('0')) : title;
+}
+
+int32_t Amp3dj::CdSetDoor(int16_t Drive, int16_t Close) {
+  trace("CdSetDoor", Drive, Close);
+  const int r = cd::CdDrives::instance().door(Drive, Close == 0 ? 0 : 1);
+  if (watcher_) watcher_->poke();
+  return result(r);
+}
+
+int32_t Amp3dj::CdLoadTrack(int16_t Player, int16_t Drive, int16_t Track) {
+  trace("CdLoadTrack", Player, Drive, Track);
+  auto* p = player(Player);
+  if (!p) return fail(ErrInvalidPlayer);
+  PlayerSide& side = d_->sides[size_t(Player)];
+  // The player's own reader of this drive would make the drive look busy.
+  if (side.cdDrive == Drive) CloseSound(Player);
+  int error = 0;
+  std::unique_ptr<cd::TrackReader> reader = cd::TrackReader::open(Drive, Track, &error);
+  if (!reader) return fail(error);  // the CD layer's codes are ours
+  d_->decodes[size_t(Player)]->stop();
+  d_->bpms[size_t(Player)]->stop();
+  const int r = p->load(std::make_unique<CdTrackDecoder>(std::move(reader)), QString());
+  if (r != Ok) return fail(r);
+  side.cdDrive = Drive;
+  side.list.current = -1;
+  fader_->onLoaded(Player);
+  raiseLoaded(Player, 0);
+  return Ok;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 // Events are queued and raised after the call that caused them has returned, in the order of
 // the calls (StopSound, LoadSound, PlaySound gives SoundStopped, SoundLoaded, SoundPlaying),
 // never from inside a call.
+#include "components/discinfo/PlayerDiscInfo.h"
 #include "components/player/Displays.h"
 #include "components/player/Fader.h"
 #include "components/player/Playlist.h"
@@ -26,18 +27,23 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
 namespace audio {
 class OutputDevice;
 }
+namespace cd {
+class DiscWatcher;
+}
 
 namespace player {
 
 class Player;
 
-class Amp3dj : public QObject {
+// The DiscInfo… members and events of the disc-information lookup come from PlayerDiscInfo.
+class Amp3dj : public discinfo::PlayerDiscInfo {
   Q_OBJECT
 public:
   static constexpr int kMaxPlayers = 16;
@@ -176,6 +182,28 @@ public:
   int32_t PlayListNext(int16_t Player);
   int32_t PlayListPrevious(int16_t Player);
 
+  // ---- CD tracks, on the drives of the CD layer (components/cd) ---------------------------
+  // The number of CD drives, the list read afresh. From this call on the drives are watched:
+  // CdDriveStateChanged(drive, state) reports each later change (0 no disc, an open tray or an
+  // unreadable disc; 1 a disc is ready), not the state found now.
+  int16_t CdGetDriveCount();
+  // "D", "E", ... and the drive's name ("" for a drive that does not exist).
+  QString CdGetDriveLetter(int16_t Drive);
+  QString CdGetDriveName(int16_t Drive);
+  // The disc's audio tracks; 0 without a disc, ErrCdDriveNotReady for an unreadable one.
+  int16_t CdGetTrackCount(int16_t Drive);
+  // Whole seconds, rounded; 0 for a track the disc lacks.
+  int32_t CdGetTrackLength(int16_t Drive, int16_t Track);
+  // The CD-Text title, else "Track 01", "Track 02", ...; "" for a track the disc lacks.
+  QString CdGetTrackName(int16_t Drive, int16_t Track);
+  // 0 opens the tray, 1 closes it; the watcher looks again at once.
+  int32_t CdSetDoor(int16_t Drive, int16_t Close);
+  // Loads an audio track (from 1) into `Player`; it then plays like a file (status, positions,
+  // SoundDone). A track of the same drive the player held is let go first. ErrCdDriveBusy while
+  // another reader (a rip, another player) holds the drive, ErrCdDriveNotReady, ErrInvalidCdTrack
+  // for a track the disc lacks, ErrNoAudioTrack for a disc without audio.
+  int32_t CdLoadTrack(int16_t Player, int16_t Drive, int16_t Track);
+
   FaderObject& Fader() { return *fader_; }
   TagReaderObject& TagReader() { return *tagReader_; }
 
@@ -186,7 +214,7 @@ public:
   // For tests: each call of a shaping or transport member, as "SetTempo(0, 12)", in call order.
   void setCallTrace(std::function<void(const QString&)> trace) { trace_ = std::move(trace); }
   // For tests: the next `times` calls of `member` ("InitPlayers", "SetTempo") fail with `code`
-  // (times < 0: every call; 0 ends it).
+  // (times < 0: every call; 0 ends it). Members that take it: InitPlayers, SetTempo, CloseSound.
   static void injectFailure(const QString& member, int32_t code, int times);
 
   // For tests and benchmarks: the device of an output number, and a player.
@@ -213,6 +241,7 @@ signals:
   void VolumeChanging(short Player, float Volume);
   void VolumeSettled1(short Player);
   void VolumeSettled2(short Player);
+  void CdDriveStateChanged(short Drive, int State);
 
 private:
   friend class FaderObject;
@@ -247,6 +276,8 @@ private:
   std::unique_ptr<DisplayObject> vu_, spectrum_, waveform_;
   std::unique_ptr<FaderObject> fader_;
   std::unique_ptr<TagReaderObject> tagReader_;
+  std::unique_ptr<cd::DiscWatcher> watcher_;
+  std::vector<int> discStates_;  // the last state reported (or found) per drive
 };
 
 }  // namespace player

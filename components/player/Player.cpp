@@ -36,6 +36,10 @@ int Player::load(const QString& path) {
   int error = 0;
   auto decoder = audio::Decoder::open(path, &error);
   if (!decoder) return ErrInvalidFile;
+  return load(std::move(decoder), path);
+}
+
+int Player::load(std::unique_ptr<audio::Decoder> decoder, const QString& path) {
   const audio::StreamInfo& info = decoder->info();
   if (info.sampleRate <= 0 || info.channels <= 0) return ErrInvalidSoundFormat;
 

@@ -39,6 +39,8 @@ public:
   // --- UI thread ---------------------------------------------------------------------------
   // 0 or an Amp3djError. On failure the previous sound stays as it was.
   int load(const QString& path);
+  // A sound from another source (a CD track): `path` is "" when there is no file behind it.
+  int load(std::unique_ptr<audio::Decoder> decoder, const QString& path);
   // Plays [from, to) in source frames; to <= from or past the end = to the end of the sound.
   // Playing from the end ends at once (with the end reported).
   // loops: 1 = once, n > 1 = n times, <= 0 = until stopped.

@@ -7,6 +7,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace cd::test {
 namespace {
 
@@ -133,6 +135,15 @@ TEST_F(CdFixture, ReaderGivesTheTrackPcmOneReaderPerDrive) {
   for (int64_t n; (n = reader->read(got.data() + total * 2, 1000)) > 0;) total += n;
   got.resize(size_t(total) * 2);
   EXPECT_EQ(got, image.tracks[3].pcm);
+
+  // Back to a frame inside a sector, and past the end.
+  const int64_t at = 588 * 3 + 100;
+  reader->seek(at);
+  std::vector<int16_t> again(1000 * 2);
+  ASSERT_EQ(reader->read(again.data(), 1000), 1000);
+  EXPECT_TRUE(std::equal(again.begin(), again.end(), image.tracks[3].pcm.begin() + at * 2));
+  reader->seek(reader->frames() + 5);
+  EXPECT_EQ(reader->read(again.data(), 1000), 0);
   reader.reset();
   EXPECT_TRUE(TrackReader::open(0, 10, &error));
 
