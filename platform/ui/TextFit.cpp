@@ -62,7 +62,8 @@ std::optional<TextOverflow> textOverflow(QWidget* w) {
               b->style()->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing,
                                       &opt, b);
     } else if (qobject_cast<QPushButton*>(b)) {
-      need += 4;  // the frame
+      // The frame; the suite's own buttons (SMButton) add a border and padding of their own.
+      need += b->styleSheet().contains(QLatin1String("padding")) ? 10 : 4;
       if (!b->icon().isNull()) need += b->iconSize().width() + 4;
     }
     if (need > b->width()) return TextOverflow{t, need, b->width(), false};

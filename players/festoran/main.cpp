@@ -1,0 +1,14 @@
+// Festoran: the disc player. The program runs until its one window is closed.
+#include "players/festoran/Form1.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  platform::ui::App::setTitle(QStringLiteral("Festoran"));
+  festoran::Form1Form form;
+  form.addUnloadCallback([] { QCoreApplication::quit(); });
+  form.Show();
+  return app.exec();
+}
