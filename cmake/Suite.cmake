@@ -9,16 +9,21 @@ function(suite_program name)
   add_dependencies(${name} suite_data)
 endfunction()
 
-# suite_test(<name> SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
-# Each test gets its own settings store, drive map and temporary folders (testsupport).
-function(suite_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE suite_testsupport ${T_LIBS})
+# The test executable itself, shared by suite_test and suite_window_test.
+function(suite_test_executable name sources libs)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE suite_testsupport ${libs})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_TEST_DIR})
   target_compile_definitions(${name} PRIVATE SUITE_PROGRAM_DIR="${SUITE_PROGRAM_DIR}")
   # Tests read the data shipped beside the programs.
   add_dependencies(${name} suite_data)
+endfunction()
+
+# suite_test(<name> SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
+# Each test gets its own settings store, drive map and temporary folders (testsupport).
+function(suite_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  suite_test_executable(${name} "${T_SOURCES}" "${T_LIBS}")
   # The test main sets the offscreen platform and the program folder (a list value here would be
   # split into separate properties).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
@@ -58,11 +63,8 @@ endfunction()
 # run one after another, the programs named are built first.
 function(suite_window_test name)
   cmake_parse_arguments(T "" "" "SOURCES;PROGRAMS;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE suite_testsupport ${T_LIBS})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_TEST_DIR})
-  target_compile_definitions(${name} PRIVATE SUITE_PROGRAM_DIR="${SUITE_PROGRAM_DIR}")
-  add_dependencies(${name} suite_data ${T_PROGRAMS})
+  suite_test_executable(${name} "${T_SOURCES}" "${T_LIBS}")
+  add_dependencies(${name} ${T_PROGRAMS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SUITE_PROGRAM_DIR=${SUITE_PROGRAM_DIR}"

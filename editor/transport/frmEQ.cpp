@@ -125,6 +125,7 @@ void frmEQForm::Design() {
   Label9.setCaption("Bender Timer");
   BtnEnh1.Move(120, 4500, 375, 285);
   BtnEnh1.setToolTipText("Bend pitch down");
+  BtnEnh1.setIconName("arrow-down");
   NCTSliderA210.Move(540, 4500, 1950, 285);
   NCTSliderA210.setMin(5);
   NCTSliderA210.setMax(20);
@@ -132,6 +133,7 @@ void frmEQForm::Design() {
   NCTSliderA210.setToolTipText("Set lenght of time for 'pitch bend' effect");
   BtnEnh2.Move(2535, 4500, 375, 285);
   BtnEnh2.setToolTipText("Bend pitch up");
+  BtnEnh2.setIconName("arrow-up");
 
   Label7.Move(120, 4920, 2790, 735);
   Label7.setCaption(

@@ -2,7 +2,7 @@
 // Stop, saving with its questions, closing.
 #include "generator/Form1.h"
 #include "generator/frmPresets.h"
-#include "platform/ui/testing/TextFit.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/testing/UiTest.h"
 
 #include <QFile>
@@ -347,10 +347,10 @@ TEST_F(MorquelWindow, IndicatorsCaptionsAndFormulaTextsAreAllVisible) {
     EXPECT_EQ(control->ForeColor(), 16776960u);  // the caption stays cyan
   }
 
-  EXPECT_EQ(test::textFitProblems(f()), QStringList{});
+  EXPECT_EQ(textsThatDoNotFit(f().window()), QStringList{});
   suite::test::writeFile(presetsPath(), "\r\nName = Start\r\npFIndex = 2\r\n");
   f().mnuPresets.Click();
-  EXPECT_EQ(test::textFitProblems(f().presetsWindow()), QStringList{});
+  EXPECT_EQ(textsThatDoNotFit(f().presetsWindow().window()), QStringList{});
 
   auto* list = qobject_cast<QListWidget*>(f().List1.widget());
   ASSERT_TRUE(list);

@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalBlocker>
@@ -141,6 +142,25 @@ void Slider::setTickStyle(int t) {
                      : t == sldNoTicks ? QSlider::NoTicks : QSlider::TicksBelow);
 }
 int Slider::Orientation() { return w<QSlider>() && w<QSlider>()->orientation() == Qt::Vertical ? 1 : 0; }
+namespace {
+// Home and End on a vertical slider drawn with its minimum at the top: Home goes to the bottom and
+// End to the top, as on every desktop slider, whatever the values' order (the arrow and page keys
+// already follow the screen through inverted controls).
+class VerticalEnds : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* s = qobject_cast<QSlider*>(o);
+    if (!s || e->type() != QEvent::KeyPress || s->orientation() != Qt::Vertical || !s->invertedAppearance())
+      return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key != Qt::Key_Home && key != Qt::Key_End) return false;
+    s->triggerAction(key == Qt::Key_Home ? QAbstractSlider::SliderToMaximum : QAbstractSlider::SliderToMinimum);
+    return true;
+  }
+};
+}  // namespace
+
 void Slider::setOrientation(int o) {
   auto* s = w<QSlider>();
   if (!s) return;
@@ -148,6 +168,10 @@ void Slider::setOrientation(int o) {
   // A vertical slider has its minimum at the top, as the programs expect.
   s->setInvertedAppearance(o == ccOrientationVertical);
   s->setInvertedControls(o == ccOrientationVertical);
+  if (!s->property("suiteVerticalEnds").toBool()) {
+    s->setProperty("suiteVerticalEnds", true);
+    s->installEventFilter(new VerticalEnds(s));
+  }
 }
 void Slider::copyDesignFrom(Control& other) {
   Control::copyDesignFrom(other);

@@ -7,6 +7,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Probe.h"
+#include "platform/ui/TextFit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -367,6 +368,7 @@ void Form::Show(int modal, Form* owner) {
   }
   if (!style_->placed) placeOnFirstShow(owner);
   if (modal == vbModal) window_->setWindowModality(Qt::ApplicationModal);
+  fitTexts(window_);
   window_->show();
   window_->raise();
   window_->activateWindow();

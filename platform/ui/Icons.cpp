@@ -160,6 +160,11 @@ const std::map<QString, std::pair<QColor, Draw>>& drawings() {
          p.drawPath(f);
        }}},
       {"new", {kInk, [](QPainter& p, const Pens& k) { page(p, 5, 3, 14, 18, k.fill); }}},
+      {"add-file", {kGreen, [](QPainter& p, const Pens& k) {
+         page(p, 3, 3, 12, 16, k.fill);
+         line(p, 13, 17, 21, 17);
+         line(p, 17, 13, 17, 21);
+       }}},
       {"save", {kBlue, [](QPainter& p, const Pens& k) {
          p.setBrush(k.accent);
          p.drawRect(QRectF(4, 4, 16, 16));

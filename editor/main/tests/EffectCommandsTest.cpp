@@ -74,13 +74,6 @@ protected:
     doc.read(0, doc.frames(), v.data());
     return v;
   }
-  EditorPosition& pos() { return win().editor().Position(); }
-  void select(int64_t start, int64_t end) {
-    pos().setSelected(false);
-    pos().setStartSelect(start);
-    pos().setSelected(true);
-    pos().setEndSelect(end);
-  }
   // Every sample of the document against `gain` times the original's.
   void expectScaled(double gain) {
     const std::vector<float> now = samples();

@@ -51,11 +51,15 @@ protected:
 
   QString length(RealApp& app) { return app.statusText(1); }
 
-  // Exit through Ctrl+Q; answers "save first?" with No when it comes.
+  // Exit through Ctrl+Q: code 0, no Qt warning on the way, no work file left behind.
   void quit(RealApp& app) {
     app.activate(main_);
     app.key("ctrl+q");
     EXPECT_EQ(app.finish(), 0);
+    for (const char* warning : {"QObject::", "QWidget::", "QLayout", "QPainter::", "ERROR: AddressSanitizer"})
+      EXPECT_FALSE(app.errors().contains(warning)) << app.errors().toStdString();
+    const QDir work(QDir(driveC()).filePath("Quorvel_PRO"));
+    EXPECT_EQ(work.entryList({"*.tmp", "*.tmp.wav"}, QDir::Files), QStringList());
   }
 
   QString fixture(const QString& name, const Sound& s) {
@@ -83,7 +87,6 @@ TEST_F(QuorvelWindow, OpensAWavAndExitsCleanly) {
   EXPECT_TRUE(app.waitFor([&] { return length(app).startsWith("Length: 00:00:02"); })) << length(app).toStdString();
   EXPECT_TRUE(app.title(main_).contains("tone.wav")) << app.title(main_).toStdString();
   quit(app);
-  EXPECT_FALSE(app.errors().contains("QObject")) << app.errors().toStdString();
 }
 
 TEST_F(QuorvelWindow, DamagedFileGivesItsMessageAndTheProgramLives) {

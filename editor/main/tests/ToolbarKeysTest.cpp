@@ -17,6 +17,8 @@ namespace {
 class ToolbarKeysTest : public WindowTest {
 public:  // the table rows' steps reach them
   using WindowTest::win;
+  using WindowTest::pos;
+  using WindowTest::select;
   // A 5-second stereo document whose halves differ, opened through the menu.
   frmMainForm& opened(double seconds = 5.0) {
     frmMainForm& w = win();
@@ -27,13 +29,6 @@ public:  // the table rows' steps reach them
     w.mnuOpen.choose();
     EXPECT_GT(pos().TotalSamples(), 0);
     return w;
-  }
-  EditorPosition& pos() { return win().editor().Position(); }
-  void select(int64_t start, int64_t end) {
-    pos().setSelected(false);
-    pos().setStartSelect(start);
-    pos().setSelected(true);
-    pos().setEndSelect(end);
   }
   // A real key event to `target` (the focused child), as the keyboard sends it.
   void press(QWidget* target, int keyCode, int shift = 0) {

@@ -38,13 +38,6 @@ protected:
     EXPECT_EQ(w.editor().Position().TotalSamples(), 44100);
     return w;
   }
-  EditorPosition& pos() { return win().editor().Position(); }
-  void select(int64_t start, int64_t end) {
-    pos().setSelected(false);
-    pos().setStartSelect(start);
-    pos().setSelected(true);
-    pos().setEndSelect(end);
-  }
   // The work file as the editor names it (without playing).
   QString workFileName() { return win().TempFileName.left(win().TempFileName.size() - 4); }
   bool menusEnabled() {

@@ -51,6 +51,14 @@ protected:
 
   // The window, started on first use.
   frmMainForm& win() { return frmMain.get(); }
+  EditorPosition& pos() { return win().editor().Position(); }
+  // Selects [start, end) of the document.
+  void select(int64_t start, int64_t end) {
+    pos().setSelected(false);
+    pos().setStartSelect(start);
+    pos().setSelected(true);
+    pos().setEndSelect(end);
+  }
   QString work() const { return QDir(driveC()).filePath("Quorvel_PRO"); }
   QString workFile(const QString& name) const { return QDir(work()).filePath(name); }
 

@@ -28,6 +28,7 @@ void frmJoinerForm::Design() {
   Label1.setCaption("Select files to add:");
   BtnEnh2.Move(2640, 120, 1215, 375);
   BtnEnh2.setToolTipText("Add a file to the end of the album...");
+  BtnEnh2.setIconName("add-file");
   Check1.Move(120, 720, 3735, 315);
   Check1.setCaption("Insert 3 secs of silence between files?");
   Check1.setValue(1);

@@ -78,8 +78,10 @@ void frmJoiner2Form::Design() {
   Frame3.setCaption("Play Loop to Test: ");
   Button1.Move(120, 300, 375, 375);
   Button1.setToolTipText("Play the loop");
+  Button1.setIconName("loop");
   Button2.Move(600, 300, 375, 375);
   Button2.setToolTipText("Stop");
+  Button2.setIconName("stop");
   Label4.Move(1200, 360, 3015, 255);
   Frame1.Move(120, 2700, 4455, 855);
   Frame1.setCaption("Method: ");

@@ -8,6 +8,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QStyle>
+#include "platform/ui/TextFit.h"
 #include <QUrl>
 
 using namespace platform::ui;
@@ -240,4 +244,75 @@ TEST_F(ControlsTest, TabMovesThroughControlsInTabIndexOrder) {
   };
   EXPECT_EQ(nextControl(g.Third.widget()), g.Second.widget());
   EXPECT_EQ(nextControl(g.Second.widget()), g.First.widget());
+}
+
+// Home and End on a vertical slider go to the bottom and the top, as drawn; a horizontal seek bar
+// jumps to a click on its track and commits it.
+TEST_F(ControlsTest, SlidersMoveTheWayTheyLook) {
+  f.Slider1.setOrientation(ccOrientationVertical);
+  f.Slider1.setMin(-20);
+  f.Slider1.setMax(20);
+  f.Slider1.setValue(0);
+  auto* s = qobject_cast<QSlider*>(f.Slider1.widget());
+  ASSERT_TRUE(s);
+  f.Show();
+  auto press = [&](Qt::Key k) {
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(s, &e);
+  };
+  const int bottom = s->height() - 1;
+  // Where the thumb is drawn: a vertical slider is upside down unless its appearance is inverted.
+  auto thumbY = [&] {
+    return QStyle::sliderPositionFromValue(s->minimum(), s->maximum(), s->value(), bottom, !s->invertedAppearance());
+  };
+  press(Qt::Key_Home);
+  EXPECT_GT(thumbY(), bottom / 2);
+  press(Qt::Key_End);
+  EXPECT_LT(thumbY(), bottom / 2);
+  const int top = thumbY();
+  press(Qt::Key_PageDown);
+  EXPECT_GT(thumbY(), top);
+  const int lower = thumbY();
+  press(Qt::Key_PageUp);
+  EXPECT_LT(thumbY(), lower);
+
+  f.Slider1.setOrientation(ccOrientationHorizontal);
+  f.Slider1.setJumpToClick(true);
+  f.Slider1.setValue(-20);
+  f.trace.clear();
+  const QPoint at(s->width() * 3 / 4, s->height() / 2);
+  QMouseEvent down(QEvent::MouseButtonPress, at, s->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(s, &down);
+  QMouseEvent up(QEvent::MouseButtonRelease, at, s->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(s, &up);
+  EXPECT_NEAR(f.Slider1.Value(), 10, 3);
+  EXPECT_TRUE(f.trace.contains("Slider1_Change"));
+}
+
+// A caption that does not fit takes free room beside it, else a smaller face; never cut.
+TEST_F(ControlsTest, CaptionsThatDoNotFitAreMadeToFit) {
+  f.Show();
+  QWidget* top = f.window();
+  auto* box = new QWidget(top);
+  box->setGeometry(0, 0, 400, 100);
+  box->show();
+  auto* a = new QLabel("A rather long caption for a small box", box);
+  a->setObjectName("roomy");
+  a->setGeometry(0, 0, 60, 20);
+  a->show();
+  auto* b = new QLabel("Another long caption, boxed in", a->parentWidget());
+  b->setObjectName("boxed");
+  b->setGeometry(0, 40, 150, 20);
+  auto* wall = new QLabel("x", a->parentWidget());
+  wall->setObjectName("wall");
+  wall->setGeometry(152, 40, 20, 20);
+  b->show();
+  wall->show();
+  EXPECT_EQ(textsThatDoNotFit(box).size(), 2);
+  fitTexts(box);
+  EXPECT_EQ(textsThatDoNotFit(box), QStringList());
+  EXPECT_GT(a->width(), 60);
+  EXPECT_LT(b->geometry().right(), wall->geometry().left());  // never over its neighbour
+  EXPECT_LT(b->font().pixelSize(), QFontMetrics(top->font()).height());
+  EXPECT_EQ(b->text(), "Another long caption, boxed in");
 }

@@ -1,6 +1,7 @@
 // The simple player driven as a user would: start-up, transport through the list, the list
 // buttons and list file, and the equaliser, effects and speed controls.
 #include "players/plenvic/tests/PlenvicFixture.h"
+#include "platform/ui/TextFit.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@ TEST_F(PlenvicWindow, StartsWithTheLoadStepsThenThePresetList) {
   EXPECT_GE(f().List1.Top(), f().ScaleHeight());
   // No volume, band or speed sent at start-up.
   EXPECT_EQ(takeCalls().filter(QRegularExpression("^(Set|Equalizer|Dmo)")), QStringList{});
+  EXPECT_EQ(platform::ui::textsThatDoNotFit(f().window()), QStringList());  // no caption cut
 }
 
 TEST_F(PlenvicWindow, OneNamePlaysOnceOrOverAndOver) {

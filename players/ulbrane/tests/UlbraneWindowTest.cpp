@@ -6,6 +6,7 @@
 #include "components/audio/device/Devices.h"
 #include "components/player/PlaylistFile.h"
 #include "platform/ui/testing/UiTest.h"
+#include "platform/ui/TextFit.h"
 #include "testsupport/Signals.h"
 
 #include <QApplication>
@@ -72,6 +73,7 @@ TEST_F(UlbraneWindow, PanelTwoLiesBelowTheWindowYetTabReachesIt) {
   for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain())
     if (w == f().ListView2.widget() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) reached = true;
   EXPECT_TRUE(reached);
+  EXPECT_EQ(textsThatDoNotFit(f().window()), QStringList());  // no caption cut
 }
 
 TEST_F(UlbraneWindow, AddInsertsAtTheSelectedRowAndMovesStopAtTheEnds) {

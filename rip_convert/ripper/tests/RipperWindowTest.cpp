@@ -1,5 +1,6 @@
 // The ripper window driven as a user would: start-up, drives, tracks, doors and rips.
 #include "RipperFixture.h"
+#include "platform/ui/TextFit.h"
 
 #include "testsupport/TestEnvironment.h"
 
@@ -37,6 +38,7 @@ TEST_F(RipperTest, TracksDoorsRefreshAndDriveChoice) {
   ASSERT_EQ(f.ComboCdDrives.ListCount(), 2);
   EXPECT_EQ(f.ComboCdDrives.List(0), "Image ten.cue");
   EXPECT_EQ(f.ComboCdDrives.ListIndex(), 0);
+  EXPECT_EQ(platform::ui::textsThatDoNotFit(f.window()), QStringList());  // no caption cut
   QStringList want;
   for (int t = 1; t <= 10; ++t) {
     const int ms = int(std::lround(ten.sectors(size_t(t - 1)) / 75.0)) * 1000;
