@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -195,57 +197,104 @@ QRect RealApp::geometry(const QString& windowId) {
   return r;
 }
 
+namespace {
+
+// A connection of our own to the program's X server, for what xdotool cannot do.
+class XConnection {
+public:
+  explicit XConnection(const QString& display) : c_(xcb_connect(display.toLocal8Bit().constData(), nullptr)) {}
+  ~XConnection() {
+    if (c_) xcb_disconnect(c_);
+  }
+  bool ok() const { return c_ && !xcb_connection_has_error(c_); }
+  xcb_atom_t atom(const char* name) {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+  }
+  // The window a dialog is shown over (WM_TRANSIENT_FOR), 0 for none.
+  xcb_window_t transientFor(xcb_window_t w) {
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t owner = 0;
+    if (r && xcb_get_property_value_length(r) >= int(sizeof(xcb_window_t)))
+      owner = *static_cast<xcb_window_t*>(xcb_get_property_value(r));
+    std::free(r);
+    return owner;
+  }
+  bool viewable(xcb_window_t w) {
+    xcb_get_window_attributes_reply_t* attrs = xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
+    const bool onScreen = attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attrs);
+    return onScreen;
+  }
+  // Sends the close request a window manager sends for the title bar's close button, and waits
+  // for the server to take it (a connection closed at once may lose it). False when it refused.
+  bool requestClose(xcb_window_t w) {
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = atom("WM_PROTOCOLS");
+    ev.data.data32[0] = atom("WM_DELETE_WINDOW");
+    ev.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_generic_error_t* error =
+        xcb_request_check(c_, xcb_send_event_checked(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev)));
+    std::free(error);
+    return error == nullptr;
+  }
+
+private:
+  xcb_connection_t* c_;
+};
+
+}  // namespace
+
 void RealApp::activate(const QString& windowId) {
-  // No window manager: raising and giving the focus is ours to do.
+  // No window manager: raising and giving the focus is ours to do. As a window manager would, the
+  // dialogs shown over the window stay above it and the newest of them takes the focus.
   xdo({"windowraise", windowId});
-  xdo({"windowfocus", windowId});
+  QString focus = windowId;
+  XConnection x(proc_.processEnvironment().value("DISPLAY"));
+  if (x.ok()) {
+    for (const QString& w : xdo({"search", "--onlyvisible", "--pid", QString::number(proc_.processId())})) {
+      if (w == windowId || x.transientFor(xcb_window_t(w.toULong())) != xcb_window_t(windowId.toULong())) continue;
+      xdo({"windowraise", w});
+      focus = w;
+    }
+  }
+  xdo({"windowfocus", focus});
 }
 
 bool RealApp::closeWindow(const QString& windowId) {
   bool ok = false;
   const xcb_window_t window = windowId.toUInt(&ok);
   if (!ok) return false;
-  xcb_connection_t* c = xcb_connect(XServer::shared().display().toLocal8Bit().constData(), nullptr);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return false;
-  }
-  auto atom = [c](const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_NONE);
-    std::free(r);
-    return a;
-  };
+  XConnection x(XServer::shared().display());
   // A request to a window that is not on screen is lost without a word: say so instead.
-  xcb_get_window_attributes_reply_t* attrs =
-      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-  const bool viewable = attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE;
-  std::free(attrs);
-  if (!viewable) {
-    xcb_disconnect(c);
-    return false;
-  }
-  xcb_client_message_event_t ev{};
-  ev.response_type = XCB_CLIENT_MESSAGE;
-  ev.format = 32;
-  ev.window = window;
-  ev.type = atom("WM_PROTOCOLS");
-  ev.data.data32[0] = atom("WM_DELETE_WINDOW");
-  ev.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
-  const bool sent = xcb_flush(c) > 0;
-  xcb_disconnect(c);
-  return sent;
+  return x.ok() && x.viewable(window) && x.requestClose(window);
 }
 
-// With no window manager nobody hands the focus back when a dialog closes: keys go to one of the
-// program's windows, the newest shown, as a desktop would do.
+// With no window manager nobody hands the focus back when a dialog closes, nor gives it to a
+// dialog shown over the focused window: keys go to one of the program's windows, the newest shown,
+// and to the dialog over it, as a desktop would do.
 void RealApp::ensureFocus() {
   const QStringList ours = xdo({"search", "--onlyvisible", "--pid", QString::number(proc_.processId())});
   if (ours.isEmpty()) return;
   const QStringList focus = xdo({"getwindowfocus"});
-  if (!focus.isEmpty() && ours.contains(focus.first())) return;
-  activate(ours.last());
+  if (focus.isEmpty() || !ours.contains(focus.first())) {
+    activate(ours.last());
+    return;
+  }
+  XConnection x(XServer::shared().display());
+  if (!x.ok()) return;
+  const xcb_window_t focused = xcb_window_t(focus.first().toULong());
+  for (const QString& w : ours)
+    if (x.transientFor(xcb_window_t(w.toULong())) == focused) {
+      activate(focus.first());
+      return;
+    }
 }
 
 void RealApp::key(const QString& keys) {
@@ -352,9 +401,11 @@ QJsonObject RealApp::probe() {
   return result;
 }
 
-std::optional<ProbedControl> RealApp::control(const QString& name) {
+std::optional<ProbedControl> RealApp::control(const QString& name, const QString& windowTitleRegex) {
   QJsonObject snap = probe();
+  const QRegularExpression window(windowTitleRegex);
   for (const auto& wv : snap["windows"].toArray()) {
+    if (!windowTitleRegex.isEmpty() && !window.match(wv.toObject()["title"].toString()).hasMatch()) continue;
     for (const auto& cv : wv.toObject()["controls"].toArray()) {
       QJsonObject c = cv.toObject();
       if (c["name"].toString() != name) continue;
@@ -384,6 +435,15 @@ QString RealApp::statusText(int panel, const QString& statusBarName) {
 }
 
 QString RealApp::focusName() { return probe()["focus"].toString(); }
+
+QString RealApp::boxText(const QString& titleRegex) {
+  const QRegularExpression re(titleRegex);
+  for (const auto& wv : probe()["windows"].toArray()) {
+    const QJsonObject w = wv.toObject();
+    if (w.contains("boxText") && re.match(w["title"].toString()).hasMatch()) return w["boxText"].toString();
+  }
+  return {};
+}
 
 QList<ProbedMenuItem> RealApp::openMenu() {
   QList<ProbedMenuItem> items;
@@ -509,13 +569,33 @@ RealApp& RealWindowTest::start(const QString& program, const QStringList& args) 
   QString asan = env.value("ASAN_OPTIONS");
   asan.replace(QLatin1String("strict_string_checks=1"), QLatin1String("strict_string_checks=0"));
   if (!asan.isEmpty()) env.insert("ASAN_OPTIONS", asan);
-  QString programDir = envOr("SUITE_PROGRAM_DIR", QStringLiteral(SUITE_PROGRAM_DIR));
+  QString programDir =
+      programDir_.isEmpty() ? envOr("SUITE_PROGRAM_DIR", QStringLiteral(SUITE_PROGRAM_DIR)) : programDir_;
   env.insert("SUITE_PROGRAM_DIR", programDir);
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   QString prefix = QDir(outputDir()).filePath(QStringLiteral("%1.%2").arg(info->test_suite_name(), info->name()));
   app_ = std::make_unique<RealApp>(program, args, env, prefix);
   g_current = app_.get();
   return *app_;
+}
+
+QString RealWindowTest::ownProgramFolder() {
+  if (!programDir_.isEmpty()) return programDir_;
+  const QDir real(envOr("SUITE_PROGRAM_DIR", QStringLiteral(SUITE_PROGRAM_DIR)));
+  programDir_ = QDir(tempDir()).filePath("programs");
+  // The programs are linked; their data is copied, so that nothing written there reaches the
+  // real folder through a link.
+  const std::function<void(const QDir&, const QString&)> copy = [&](const QDir& from, const QString& to) {
+    QDir().mkpath(to);
+    for (const QFileInfo& e : from.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+      const QString target = QDir(to).filePath(e.fileName());
+      if (e.isDir()) copy(QDir(e.filePath()), target);
+      else if (e.isExecutable() && from == real) QFile::link(e.absoluteFilePath(), target);
+      else QFile::copy(e.filePath(), target);
+    }
+  };
+  copy(real, programDir_);
+  return programDir_;
 }
 
 void RealWindowTest::TearDown() {
@@ -529,6 +609,7 @@ void RealWindowTest::TearDown() {
     g_current = nullptr;
     app_.reset();
   }
+  programDir_.clear();
   SuiteTest::TearDown();
 }
 

@@ -54,9 +54,9 @@ struct ProbedControl {
   QRect rect;  // on screen
   bool enabled = false, focus = false, icon = false;
   std::optional<bool> checked;
-  std::optional<int> value;  // sliders; list boxes and list views: the current row (-1 for none)
+  std::optional<int> value;  // sliders; list boxes, list views and combo boxes: the current row (-1 for none)
   QStringList texts;  // unnamed labels inside (status panels)
-  QStringList items;  // list boxes: the items; list views: the rows, columns joined by tabs
+  QStringList items;  // list boxes and combo boxes: the items; list views: the rows, columns joined by tabs
 };
 
 // One item of an open menu as the probe saw it.
@@ -108,10 +108,13 @@ public:
 
   // ---- Reading the program's state (through its probe) ----
   QJsonObject probe();
-  std::optional<ProbedControl> control(const QString& name);
+  // A control by name; with `windowTitleRegex`, only in the windows whose title matches.
+  std::optional<ProbedControl> control(const QString& name, const QString& windowTitleRegex = {});
   // Text of a status bar's panel n (from 1), read through the probe.
   QString statusText(int panel, const QString& statusBarName = QStringLiteral("StatusBar1"));
   QString focusName();
+  // The message of the first visible message or input box whose title matches; empty when none.
+  QString boxText(const QString& titleRegex);
   // Items of the open menu whose title or items match; the last opened when title is empty.
   QList<ProbedMenuItem> openMenu();
   QStringList menuBar();
@@ -155,6 +158,10 @@ protected:
   void TearDown() override;
   // Starts a program from the program folder ("Quorvel").
   RealApp& start(const QString& program, const QStringList& args = {});
+  // Gives the programs of this scenario a program folder of their own (links to the programs, a
+  // copy of their data), for programs that write beside themselves; call before start(). Returns
+  // its path.
+  QString ownProgramFolder();
   // The folder holding the home, settings, drive C and scratch folders of the program.
   QString homeDir() const;
   QString settingsFile() const;
@@ -163,6 +170,7 @@ protected:
 
 private:
   std::unique_ptr<RealApp> app_;
+  QString programDir_;
 };
 
 }  // namespace suite::test

@@ -89,6 +89,17 @@ QStringList qtFilters(const std::vector<FilterEntry>& entries) {
   return out;
 }
 
+// The 1-based number of the filter the user left chosen. With the details hidden, the dialog
+// gives back the shown text, without the trailing pattern list ("M3U PlayList (*.m3u)" for
+// "M3U PlayList (*.m3u) (*.[mM]3[uU])").
+int chosenFilter(const QStringList& qf, const QString& selected) {
+  for (int i = 0; i < qf.size(); ++i)
+    if (qf[i] == selected) return i + 1;
+  for (int i = 0; i < qf.size(); ++i)
+    if (qf[i].startsWith(selected + QLatin1String(" (")) && qf[i].endsWith(QLatin1Char(')'))) return i + 1;
+  return 0;
+}
+
 }  // namespace
 
 int MsgBox(const QString& Prompt, int Buttons, const QString& Title) {
@@ -290,7 +301,7 @@ bool CommonDialog::ShowOpen() {
       return cancelled();
     }
     chosen = dlg.selectedFiles();
-    index = int(qf.indexOf(dlg.selectedNameFilter())) + 1;
+    index = chosenFilter(qf, dlg.selectedNameFilter());
   }
   if (chosen.isEmpty()) {
     fileName_.clear();
@@ -360,7 +371,7 @@ bool CommonDialog::ShowSave() {
       return cancelled();
     }
     chosen = dlg.selectedFiles().first();
-    index = int(qf.indexOf(dlg.selectedNameFilter())) + 1;
+    index = chosenFilter(qf, dlg.selectedNameFilter());
   }
   if (chosen.isEmpty()) {
     fileName_.clear();

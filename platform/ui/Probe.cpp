@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QSocketNotifier>
@@ -80,6 +82,10 @@ QJsonObject describe(QWidget* w) {
     o["text"] = g->title();
   } else if (auto* c = qobject_cast<QComboBox*>(w)) {
     o["text"] = c->currentText();
+    QJsonArray items;
+    for (int i = 0; i < c->count(); ++i) items.append(c->itemText(i));
+    o["items"] = items;
+    o["value"] = c->currentIndex();
   } else if (auto* lw = qobject_cast<QListWidget*>(w)) {
     QJsonArray items;
     for (int i = 0; i < lw->count(); ++i) items.append(lw->item(i)->text());
@@ -138,6 +144,9 @@ QJsonObject probeSnapshot() {
     }
     QJsonObject win{{"title", top->windowTitle()}, {"name", top->objectName()},
                     {"active", top->isActiveWindow()}, {"rect", rectOf(top)}};
+    // The message of a message or input box (its own controls are unnamed).
+    if (auto* box = qobject_cast<QMessageBox*>(top)) win["boxText"] = box->text();
+    else if (auto* input = qobject_cast<QInputDialog*>(top)) win["boxText"] = input->labelText();
     QJsonArray controls, bar;
     collect(top, controls);
     if (auto* mb = top->findChild<QMenuBar*>()) {

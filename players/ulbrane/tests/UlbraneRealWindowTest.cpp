@@ -1,0 +1,79 @@
+// The real Ulbrane on its own X server: songs added through the file dialog, played in turn by
+// the continuous play, the list saved, a row removed and the list loaded back, the window closed by its close button.
+#include "testsupport/RealWindow.h"
+#include "testsupport/Signals.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using namespace suite::test;
+
+namespace {
+
+class UlbraneRealWindow : public RealWindowTest {
+protected:
+  QString song(const QString& name, double seconds) {
+    const QString path = tempPath("music/" + name);
+    EXPECT_TRUE(writeWav(path, sine(440, seconds)));
+    return path;
+  }
+  static QStringList titles(const ProbedControl& list) {
+    QStringList out;
+    for (const QString& row : list.items) out << row.section('\t', 2);
+    return out;
+  }
+};
+
+TEST_F(UlbraneRealWindow, SongsAddedPlayInTurnAndTheListIsSaved) {
+  const QString first = song("first.wav", 1.0), second = song("second.wav", 1.0);
+  RealApp& app = start("Ulbrane");
+  const QString main = app.waitForWindow("^Ulbrane$");
+  ASSERT_FALSE(main.isEmpty());
+  auto list = [&] { return app.control("ListView1").value_or(ProbedControl{}); };
+  auto selectedRow = [&] { return list().value.value_or(-1); };
+
+  // Each song goes in at the selected row's place.
+  ASSERT_TRUE(app.click("CommandAddSong1"));
+  ASSERT_TRUE(app.answerFileDialog("^Open$", first));
+  ASSERT_TRUE(app.waitFor([&] { return titles(list()) == QStringList{"first"}; })) << titles(list()).join('|').toStdString();
+  ASSERT_TRUE(app.click("CommandAddSong1"));
+  ASSERT_TRUE(app.answerFileDialog("^Open$", second));
+  ASSERT_TRUE(app.waitFor([&] { return titles(list()) == QStringList({"second", "first"}); }))
+      << titles(list()).join('|').toStdString();
+  EXPECT_EQ(selectedRow(), 0);
+  EXPECT_EQ(list().items[0].section(QLatin1Char(0x09), 1, 1), "00:01") << list().items[0].toStdString();
+
+  // Play runs the position label; the end of the first song plays the next and selects its row.
+  ASSERT_TRUE(app.click("CommandPlay1"));
+  EXPECT_TRUE(app.waitFor([&] {
+    const auto label = app.control("LabelPosition1");
+    return label && label->text.endsWith('%') && label->text != "0%";
+  }));
+  EXPECT_TRUE(app.waitFor([&] { return selectedRow() == 1; }, 20000)) << selectedRow();
+  ASSERT_TRUE(app.click("CommandStop1"));
+
+  const QString saved = tempPath("lists/both.m3u");
+  QDir().mkpath(QFileInfo(saved).absolutePath());
+  ASSERT_TRUE(app.click("CommandSave1"));
+  ASSERT_TRUE(app.answerFileDialog("^Save As$", saved));
+  ASSERT_TRUE(app.waitForFile(saved));
+  QStringList entries;
+  for (const QString& line : QString::fromUtf8(fileBytes(saved)).split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts))
+    if (!line.startsWith('#')) entries << QFileInfo(line).fileName();
+  EXPECT_EQ(entries, QStringList({"second.wav", "first.wav"}));
+
+  // Remove takes the selected row out; the saved list loads back in its place.
+  ASSERT_TRUE(app.click("CommandRemove1"));
+  ASSERT_TRUE(app.waitFor([&] { return titles(list()) == QStringList{"second"}; })) << titles(list()).join('|').toStdString();
+  ASSERT_TRUE(app.click("CommandLoad1"));
+  ASSERT_TRUE(app.answerFileDialog("^Open$", saved));
+  EXPECT_TRUE(app.waitFor([&] { return titles(list()) == QStringList({"second", "first"}); }))
+      << titles(list()).join('|').toStdString();
+
+  ASSERT_TRUE(app.closeWindow(main));
+  EXPECT_EQ(app.finish(), 0);
+  EXPECT_FALSE(app.errors().contains("ERROR: AddressSanitizer")) << app.errors().toStdString();
+}
+
+}  // namespace
