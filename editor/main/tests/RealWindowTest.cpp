@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 using namespace suite::test;
 
 namespace {
@@ -98,6 +100,24 @@ TEST_F(QuorvelWindow, DamagedFileGivesItsMessageAndTheProgramLives) {
   app.key("Return");
   EXPECT_TRUE(app.waitWindowGone("^Quorvel$"));
   EXPECT_TRUE(app.running());
+  quit(app);
+}
+
+// A named pipe must not hang the open: the refusal comes at once, the document stays.
+TEST_F(QuorvelWindow, APipeIsRefusedAtOnceAndTheDocumentStays) {
+  QString wav = fixture("tone.wav", sine(440, 2.0, 44100, 2));
+  const QString fifo = tempPath("x.wav");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  RealApp& app = startEditor();
+  openFile(app, wav);
+  ASSERT_TRUE(app.waitFor([&] { return length(app).startsWith("Length: 00:00:02"); }));
+  openFile(app, fifo);
+  ASSERT_TRUE(app.waitFor([&] { return app.boxText("^Quorvel$").startsWith("Cannot load file " + fifo); }, 5000))
+      << app.boxText("^Quorvel$").toStdString();
+  app.key("Return");
+  EXPECT_TRUE(app.waitWindowGone("^Quorvel$"));
+  EXPECT_TRUE(app.title(main_).contains("tone.wav")) << app.title(main_).toStdString();
+  EXPECT_TRUE(length(app).startsWith("Length: 00:00:02")) << length(app).toStdString();
   quit(app);
 }
 
