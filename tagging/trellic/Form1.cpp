@@ -3,11 +3,14 @@
 #include "components/soundeditor/tags/BitmapHandles.h"
 #include "components/soundeditor/tags/Tags.h"
 #include "shared/frnAbout.h"
+#include "tagging/trellic/FormCommentAdd.h"
 #include "tagging/trellic/FormPictureAdd.h"
 #include "tagging/trellic/ShownKind.h"
 #include "tagging/trellic/TagEditorTables.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 namespace trellic {
 
@@ -42,6 +45,11 @@ Form1::Form1() : Form("Form1") {
   mnuAddFLAC.Click = [this] { mnuAddTag_Click("FLAC", m_bFlacPresent); };
   mnuRemoveTag.Click = [this] { mnuRemoveTag_Click(); };
   mnuAbout.Click = [this] { mnuAbout_Click(); };
+  CommandCommentPrevious.Click = [this] { CommandCommentPrevious_Click(); };
+  CommandCommentNext.Click = [this] { CommandCommentNext_Click(); };
+  CommandCommentAdd.Click = [this] { CommandCommentAdd_Click(); };
+  CommandCommentModify.Click = [this] { CommandCommentModify_Click(); };
+  CommandCommentRemove.Click = [this] { CommandCommentRemove_Click(); };
   // A choice from the list and every edit of the text run the same step.
   ComboAvailableTags.Click = [this] { ComboAvailableTags_Click(); };
   ComboAvailableTags.Change = [this] { ComboAvailableTags_Click(); };
@@ -142,7 +150,7 @@ void Form1::Design() {
   LabelSimpleComment.Move(840, 8400, 3495, 225);
   TextBoxSimpleComment.Move(840, 8640, 3495, 405);
   FrameComments.setCaption("Comments: ");
-  FrameComments.Move(4920, 7680, 4455, 2535);
+  FrameComments.Move(4920, 7680, 4455, 2895);
   CommandCommentPrevious.setCaption("<");
   CommandCommentPrevious.Move(1680, 360, 255, 255);
   LabelDisplayedComment.setCaption("0/0");
@@ -152,6 +160,13 @@ void Form1::Design() {
   LabelCommentLangDesc.setCaption("-");
   LabelCommentLangDesc.Move(240, 720, 3975, 255);
   TextComment.Move(240, 1080, 3975, 1215);
+  TextComment.setLocked(true);  // changed through "Modify..."
+  CommandCommentAdd.setCaption("Add");
+  CommandCommentAdd.Move(240, 2400, 1095, 375);
+  CommandCommentModify.setCaption("Modify...");
+  CommandCommentModify.Move(1680, 2400, 1095, 375);
+  CommandCommentRemove.setCaption("Remove");
+  CommandCommentRemove.Move(3120, 2400, 1095, 375);
 
   TimerMenuEnabler.setInterval(100);
   TimerMenuEnabler.setEnabled(true);
@@ -297,6 +312,8 @@ void Form1::ClearTagFields() {
   LabelPictureTypeAndDesc.setCaption("-");
   CommandCommentPrevious.setEnabled(false);
   CommandCommentNext.setEnabled(false);
+  CommandCommentModify.setEnabled(false);
+  CommandCommentRemove.setEnabled(false);
   m_nComment = 0;
   LabelDisplayedComment.setCaption("0/0");
 }
@@ -337,8 +354,75 @@ void Form1::readShownKind() {
 void Form1::fillComments() {
   m_nCommentCount = ActiveSoundEditor1.Tags().ID3V2_FrameCount("COMM");
   m_nComment = 0;
-  LabelDisplayedComment.setCaption(m_nCommentCount > 0 ? counterText(0, m_nCommentCount) : "0/0");
-  CommandCommentNext.setEnabled(m_nCommentCount > 1);
+  ShowComment();
+}
+
+// The comment at m_nComment: counter, language and description, text, arrows and buttons.
+void Form1::ShowComment() {
+  soundeditor::Tags& tags = ActiveSoundEditor1.Tags();
+  const bool any = m_nCommentCount > 0;
+  LabelDisplayedComment.setCaption(any ? counterText(m_nComment, m_nCommentCount) : "0/0");
+  LabelCommentLangDesc.setCaption(
+      any ? tags.ID3V2_CommentFrameInfo(m_nComment, soundeditor::CommentInfoLanguage) + ": " +
+                tags.ID3V2_CommentFrameInfo(m_nComment, soundeditor::CommentInfoDescription)
+          : "-");
+  TextComment.setText(any ? tags.ID3V2_CommentFrameInfo(m_nComment, soundeditor::CommentInfoText) : "");
+  CommandCommentPrevious.setEnabled(m_nComment > 0);
+  CommandCommentNext.setEnabled(m_nComment < m_nCommentCount - 1);
+  CommandCommentModify.setEnabled(any);
+  CommandCommentRemove.setEnabled(any);
+}
+
+void Form1::CommandCommentPrevious_Click() {
+  if (m_nComment > 0) --m_nComment;
+  ShowComment();
+}
+
+void Form1::CommandCommentNext_Click() {
+  if (m_nComment < m_nCommentCount - 1) ++m_nComment;
+  ShowComment();
+}
+
+void Form1::CommandCommentAdd_Click() {
+  if (m_strShownTag != "ID3V2") return;
+  FormCommentAdd dialog;
+  dialog.Show(vbModal);
+  const bool cancelled = dialog.m_bCancel;
+  const QString language = dialog.TextLanguage.Text(), description = dialog.TextDescription.Text(),
+                text = dialog.TextComment.Text();
+  dialog.Unload();
+  if (cancelled) return;
+  if (ActiveSoundEditor1.Tags().ID3V2_CommentFrameAdd(language, description, text) != 0) {
+    MsgBox("The language of a comment must be three letters, such as ENG.", vbOKOnly | vbExclamation);
+    return;
+  }
+  m_nCommentCount = ActiveSoundEditor1.Tags().ID3V2_FrameCount("COMM");
+  m_nComment = int16_t(m_nCommentCount - 1);
+  ShowComment();
+}
+
+void Form1::CommandCommentModify_Click() {
+  if (m_strShownTag != "ID3V2" || m_nCommentCount <= 0) return;
+  soundeditor::Tags& tags = ActiveSoundEditor1.Tags();
+  FormCommentAdd dialog;
+  dialog.setModify(tags.ID3V2_CommentFrameInfo(m_nComment, soundeditor::CommentInfoLanguage),
+                   tags.ID3V2_CommentFrameInfo(m_nComment, soundeditor::CommentInfoDescription),
+                   tags.ID3V2_CommentFrameInfo(m_nComment, soundeditor::CommentInfoText));
+  dialog.Show(vbModal);
+  const bool cancelled = dialog.m_bCancel;
+  const QString text = dialog.TextComment.Text();
+  dialog.Unload();
+  if (cancelled) return;
+  tags.ID3V2_CommentFrameModify(m_nComment, text);
+  ShowComment();
+}
+
+void Form1::CommandCommentRemove_Click() {
+  if (m_strShownTag != "ID3V2" || m_nCommentCount <= 0) return;
+  ActiveSoundEditor1.Tags().ID3V2_CommentFrameRemove(m_nComment);
+  m_nCommentCount = ActiveSoundEditor1.Tags().ID3V2_FrameCount("COMM");
+  m_nComment = int16_t(std::max(0, std::min<int>(m_nComment, m_nCommentCount - 1)));
+  ShowComment();
 }
 
 int32_t Form1::writeShownKind() {

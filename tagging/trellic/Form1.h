@@ -84,6 +84,9 @@ public:
   platform::ui::CommandButton CommandCommentNext{FrameComments, "CommandCommentNext"};
   platform::ui::Label LabelCommentLangDesc{FrameComments, "LabelCommentLangDesc"};
   platform::ui::TextBox TextComment{FrameComments, "TextComment"};
+  platform::ui::CommandButton CommandCommentAdd{FrameComments, "CommandCommentAdd"};
+  platform::ui::CommandButton CommandCommentModify{FrameComments, "CommandCommentModify"};
+  platform::ui::CommandButton CommandCommentRemove{FrameComments, "CommandCommentRemove"};
 
   platform::ui::Timer TimerMenuEnabler{this, "TimerMenuEnabler"};
 
@@ -126,6 +129,12 @@ public:
   void CommandPictureAdd_Click();
   void CommandPictureExtract_Click();
   void CommandPictureRemove_Click();
+  void CommandCommentPrevious_Click();
+  void CommandCommentNext_Click();
+  void CommandCommentAdd_Click();
+  void CommandCommentModify_Click();
+  void CommandCommentRemove_Click();
+  void ShowComment();
   void ActiveSoundEditor1_LoadStart();
   void ActiveSoundEditor1_LoadDone();
   void ActiveSoundEditor1_SoundClosed();

@@ -6,6 +6,7 @@
 
 #include <taglib/apetag.h>
 #include <taglib/asftag.h>
+#include <taglib/commentsframe.h>
 #include <taglib/id3v1genres.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
@@ -289,6 +290,65 @@ int16_t id3v2FrameCount(TagFile& f, const QString& id) {
   const QByteArray stored = storedFrameId(id);
   return int16_t(std::min<unsigned>(t->frameList(TagLib::ByteVector(stored.constData(), unsigned(stored.size()))).size(),
                                     INT16_MAX));
+}
+
+namespace {
+
+TagLib::ID3v2::FrameList commentFrames(TagFile& f) {
+  TagLib::ID3v2::Tag* t = f.id3v2(false);
+  return t ? t->frameList("COMM") : TagLib::ID3v2::FrameList();
+}
+
+TagLib::ID3v2::CommentsFrame* commentFrame(TagFile& f, int index) {
+  const TagLib::ID3v2::FrameList frames = commentFrames(f);
+  if (index < 0 || index >= int(frames.size())) return nullptr;
+  return dynamic_cast<TagLib::ID3v2::CommentsFrame*>(frames[unsigned(index)]);
+}
+
+bool needsUnicode(const QString& s) {
+  for (QChar c : s)
+    if (c.unicode() > 255) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<CommentFrame> id3v2CommentAt(TagFile& f, int index) {
+  const TagLib::ID3v2::CommentsFrame* c = commentFrame(f, index);
+  if (!c) return std::nullopt;
+  const TagLib::ByteVector lang = c->language();
+  return CommentFrame{QString::fromLatin1(lang.data(), int(lang.size())), toQString(c->description()),
+                      toQString(c->text())};
+}
+
+int32_t id3v2CommentAdd(TagFile& f, const CommentFrame& c) {
+  static const QRegularExpression kLanguage(QStringLiteral("^[A-Za-z]{3}$"));
+  if (!kLanguage.match(c.language).hasMatch()) return ErrInvalidArgument;
+  TagLib::ID3v2::Tag* t = f.id3v2(true);
+  if (!t) return ErrUnsupported;
+  const bool wide = needsUnicode(c.description) || needsUnicode(c.text);
+  auto* frame = new TagLib::ID3v2::CommentsFrame(wide ? TagLib::String::UTF16 : TagLib::String::Latin1);
+  const QByteArray lang = c.language.toLatin1();
+  frame->setLanguage(TagLib::ByteVector(lang.constData(), 3));
+  frame->setDescription(toTagString(c.description));
+  frame->setText(toTagString(c.text));
+  t->addFrame(frame);
+  return ErrNone;
+}
+
+int32_t id3v2CommentSetText(TagFile& f, int index, const QString& text) {
+  TagLib::ID3v2::CommentsFrame* c = commentFrame(f, index);
+  if (!c) return ErrInvalidArgument;
+  if (needsUnicode(text)) c->setTextEncoding(TagLib::String::UTF16);
+  c->setText(toTagString(text));
+  return ErrNone;
+}
+
+int32_t id3v2CommentRemove(TagFile& f, int index) {
+  TagLib::ID3v2::CommentsFrame* c = commentFrame(f, index);
+  if (!c) return ErrInvalidArgument;
+  f.id3v2(false)->removeFrame(c, true);
+  return ErrNone;
 }
 
 namespace {

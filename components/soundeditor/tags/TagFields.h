@@ -5,6 +5,7 @@
 #include "components/soundeditor/tags/TagFile.h"
 
 #include <QString>
+#include <optional>
 
 namespace TagLib {
 class String;
@@ -25,6 +26,17 @@ int32_t numberedFieldSet(TagFile& f, Kind k, int32_t field, const QString& text)
 QString id3v2TextGet(TagFile& f, const QString& id);
 int32_t id3v2TextSet(TagFile& f, const QString& id, const QString& text);
 int16_t id3v2FrameCount(TagFile& f, const QString& id);
+
+// ID3v2 comment frames ("COMM"), in stored order: each a three-letter language, a description
+// and a text.
+struct CommentFrame {
+  QString language, description, text;
+};
+std::optional<CommentFrame> id3v2CommentAt(TagFile& f, int index);
+// A language that is not three letters, or an out-of-range index, is refused.
+int32_t id3v2CommentAdd(TagFile& f, const CommentFrame& c);
+int32_t id3v2CommentSetText(TagFile& f, int index, const QString& text);
+int32_t id3v2CommentRemove(TagFile& f, int index);
 
 // Windows Media attributes by name ("Title", "Author", "Description", "Copyright" and "Rating"
 // live in the content description; every other name is an extended attribute).

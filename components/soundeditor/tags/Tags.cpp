@@ -199,6 +199,29 @@ int16_t Tags::ID3V2_FrameCount(const QString& id) {
   return f ? id3v2FrameCount(*f, id) : 0;
 }
 
+QString Tags::ID3V2_CommentFrameInfo(int16_t index, int32_t infoKind) {
+  TagFile* f = source(Kind::Id3v2);
+  if (!f) return {};
+  const auto c = id3v2CommentAt(*f, index);
+  if (!c || infoKind < CommentInfoLanguage || infoKind > CommentInfoText) {
+    done(ErrInvalidArgument);
+    return {};
+  }
+  return infoKind == CommentInfoLanguage ? c->language : infoKind == CommentInfoDescription ? c->description : c->text;
+}
+
+int32_t Tags::ID3V2_CommentFrameAdd(const QString& language, const QString& description, const QString& text) {
+  return hold(Kind::Id3v2, [c = CommentFrame{language, description, text}](TagFile& f) { return id3v2CommentAdd(f, c); });
+}
+
+int32_t Tags::ID3V2_CommentFrameModify(int16_t index, const QString& text) {
+  return hold(Kind::Id3v2, [index, text](TagFile& f) { return id3v2CommentSetText(f, index, text); });
+}
+
+int32_t Tags::ID3V2_CommentFrameRemove(int16_t index) {
+  return hold(Kind::Id3v2, [index](TagFile& f) { return id3v2CommentRemove(f, index); });
+}
+
 int32_t Tags::ID3V2_SaveChanges(int32_t version, int32_t option) {
   (void)option;  // both options write the same v2.3 tag
   if (version != 2) return done(ErrInvalidArgument);

@@ -53,6 +53,9 @@ enum TagKind : int32_t {
   TagKindFlac = 0x100,
 };
 
+// What ID3V2_CommentFrameInfo gives of a comment frame.
+enum CommentInfoKind : int32_t { CommentInfoLanguage = 0, CommentInfoDescription = 1, CommentInfoText = 2 };
+
 enum PictureInfoKind : int32_t { PictureInfoDescription = 1, PictureInfoType = 3, PictureInfoFormat = 4 };
 
 enum PictureFileFormat : int32_t {
@@ -100,6 +103,11 @@ public:
   QString ID3V2_TextFrameGet(const QString& id);
   int32_t ID3V2_TextFrameSet(const QString& id, const QString& text);
   int16_t ID3V2_FrameCount(const QString& id);
+  // Comment frames, counted with ID3V2_FrameCount("COMM"); changes are kept until the save.
+  QString ID3V2_CommentFrameInfo(int16_t index, int32_t infoKind);
+  int32_t ID3V2_CommentFrameAdd(const QString& language, const QString& description, const QString& text);
+  int32_t ID3V2_CommentFrameModify(int16_t index, const QString& text);
+  int32_t ID3V2_CommentFrameRemove(int16_t index);
   int32_t ID3V2_SaveChanges(int32_t version, int32_t option);
   int32_t ID3V2_RemoveTag();
 

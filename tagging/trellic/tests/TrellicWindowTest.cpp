@@ -4,8 +4,10 @@
 #include "components/soundeditor/tags/BitmapHandles.h"
 #include "components/soundeditor/tags/Tags.h"
 #include "components/soundeditor/tags/tests/TagFixtures.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/testing/UiTest.h"
 #include "tagging/trellic/Form1.h"
+#include "tagging/trellic/FormCommentAdd.h"
 #include "tagging/trellic/FormPictureAdd.h"
 
 using namespace platform::ui;
@@ -73,6 +75,20 @@ protected:
 };
 
 }  // namespace
+
+// Shown in the font actually used, no caption is cut ("Bits per sample" included), in the main
+// window and in both dialogs.
+TEST_F(TrellicWindow, EveryCaptionFitsItsBox) {
+  f().Show();
+  EXPECT_EQ(textsThatDoNotFit(f().window()), QStringList());
+  FormPictureAdd pictures(f().ActiveSoundEditor1);
+  FormCommentAdd comments;
+  for (Form* dialog : {static_cast<Form*>(&pictures), static_cast<Form*>(&comments)}) {
+    dialog->Show();
+    EXPECT_EQ(textsThatDoNotFit(dialog->window()), QStringList()) << dialog->Caption().toStdString();
+    dialog->Unload();
+  }
+}
 
 TEST_F(TrellicWindow, FileTypeAndInformationPerFormatAndKindsOnlyForListedFormats) {
   struct Case {
@@ -316,6 +332,80 @@ TEST_F(TrellicWindow, TextTypedIntoTheComboNamesNoKindAndSavesNothing) {
   f().TextTitle.setText("x");
   save();
   EXPECT_EQ(sha256(mp3), before);
+}
+
+// The comments panel (below the visible area) steps through the ID3v2 comment frames; its
+// dialog adds one ("ENG" to start with), modifies one's text with language and description
+// locked, and the panel removes one; the save writes exactly that, as mutagen reads it.
+TEST_F(TrellicWindow, CommentFramesAreShownAddedModifiedAndRemoved) {
+  const QString mp3 = audio("c.mp3");
+  mutagenWrite("import sys\nfrom mutagen.id3 import ID3, COMM\nt = ID3()\n"
+               "t.add(COMM(encoding=3, lang='eng', desc='first', text='One'))\n"
+               "t.add(COMM(encoding=3, lang='fra', desc='second', text='Deux'))\n"
+               "t.save(sys.argv[1], v2_version=3)",
+               {mp3});
+  load(mp3);
+  const auto panel = [&] {
+    return QStringList{f().LabelDisplayedComment.Caption(), f().LabelCommentLangDesc.Caption(), f().TextComment.Text()};
+  };
+  EXPECT_EQ(panel(), QStringList({"1/2", "eng: first", "One"}));
+  EXPECT_FALSE(f().CommandCommentPrevious.Enabled());
+  f().CommandCommentNext.Click();
+  EXPECT_EQ(panel(), QStringList({"2/2", "fra: second", "Deux"}));
+  EXPECT_FALSE(f().CommandCommentNext.Enabled());
+
+  script().answerModal([](Form& form) {
+    auto& d = static_cast<FormCommentAdd&>(form);
+    EXPECT_EQ(d.Caption(), "Add a new comment");
+    EXPECT_EQ(d.TextLanguage.Text(), "ENG");
+    d.TextDescription.setText("mine");
+    d.TextComment.setText(kPolish);
+    d.CommandOK.Click();
+  });
+  f().CommandCommentAdd.Click();
+  EXPECT_EQ(panel(), QStringList({"3/3", "ENG: mine", kPolish}));
+
+  // A language that is not three letters is refused; Cancel adds nothing.
+  script().answerModal([](Form& form) {
+    auto& d = static_cast<FormCommentAdd&>(form);
+    d.TextLanguage.setText("e1");
+    d.CommandOK.Click();
+  });
+  script().answerMsgBox(vbOK);
+  f().CommandCommentAdd.Click();
+  EXPECT_EQ(script().last().text, "The language of a comment must be three letters, such as ENG.");
+  script().answerModal([](Form& form) { static_cast<FormCommentAdd&>(form).CommandCancel.Click(); });
+  f().CommandCommentAdd.Click();
+  EXPECT_EQ(f().LabelDisplayedComment.Caption(), "3/3");
+
+  f().CommandCommentPrevious.Click();
+  f().CommandCommentPrevious.Click();
+  script().answerModal([](Form& form) {
+    auto& d = static_cast<FormCommentAdd&>(form);
+    EXPECT_EQ(d.Caption(), "Modify an existing comment");
+    EXPECT_EQ(d.TextLanguage.Text(), "eng");
+    EXPECT_EQ(d.TextDescription.Text(), "first");
+    EXPECT_TRUE(d.TextLanguage.Locked());
+    EXPECT_TRUE(d.TextDescription.Locked());
+    d.TextComment.setText("Uno");
+    d.CommandOK.Click();
+  });
+  f().CommandCommentModify.Click();
+  EXPECT_EQ(panel(), QStringList({"1/3", "eng: first", "Uno"}));
+  f().CommandCommentNext.Click();
+  f().CommandCommentRemove.Click();
+  EXPECT_EQ(panel(), QStringList({"2/2", "ENG: mine", kPolish}));
+  save();
+
+  QString out;
+  ASSERT_EQ(suite::test::runTool({mutagenPython(), "-c",
+                                  "import sys\nfrom mutagen.id3 import ID3\n"
+                                  "for c in ID3(sys.argv[1]).getall('COMM'): print(c.lang, c.desc, c.text[0], sep='|')",
+                                  mp3},
+                                 &out),
+            0)
+      << out.toStdString();
+  EXPECT_EQ(out.trimmed().split('\n'), QStringList({"eng|first|Uno", "ENG|mine|" + kPolish}));
 }
 
 TEST_F(TrellicWindow, PicturesStepAddRemoveAndShowTheirTexts) {
