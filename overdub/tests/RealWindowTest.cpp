@@ -34,19 +34,9 @@ protected:
     ASSERT_TRUE(app.choosePopup(entry)) << entry.join(" > ").toStdString();
   }
 
-  // Answers a file dialog as a user does: types the path and presses Enter.
-  void typeIntoFileDialog(RealApp& app, const QString& title, const QString& path) {
-    ASSERT_FALSE(app.waitForWindow(title).isEmpty()) << "no dialog " << title.toStdString();
-    app.waitFor([&] { return app.focusName() == "fileNameEdit"; }, 5000);
-    app.key("ctrl+a");
-    app.type(path);
-    app.key("Return");
-    ASSERT_TRUE(app.waitWindowGone(title));
-  }
-
   void openInto(RealApp& app, int deck, const QString& path) {
     popup(app, deck == 1 ? "BtnEnh3" : "Button4", {"Open"});
-    typeIntoFileDialog(app, "^Open \\.\\.\\.$", path);
+    ASSERT_TRUE(app.answerFileDialog("^Open \\.\\.\\.$", path));
     // The deck's name label shows the file's name.
     const QString label = deck == 1 ? "Label1" : "Label8", name = QFileInfo(path).fileName();
     ASSERT_TRUE(app.waitFor([&] { return text(app, label) == name; })) << text(app, label).toStdString();
@@ -56,7 +46,7 @@ protected:
   void saveAs(RealApp& app, int deck, const QString& path) {
     QFile::remove(path);
     popup(app, deck == 1 ? "BtnEnh3" : "Button4", {"Save As"});
-    typeIntoFileDialog(app, "^Save as \\.\\.\\.$", path);
+    ASSERT_TRUE(app.answerFileDialog("^Save as \\.\\.\\.$", path));
     ASSERT_FALSE(app.waitForWindow("^Save As - current sample type").isEmpty());
     ASSERT_TRUE(app.click("cmdOk"));
     ASSERT_TRUE(app.waitForFile(path)) << path.toStdString();
@@ -160,7 +150,7 @@ TEST_F(PrundleWindow, KeysClipboardUndoSaveAsAndLyrics) {
   EXPECT_TRUE(soxChannel(back, 2) == soxChannel(wav, 2));
 
   popup(app, "Button1", {"Load Lyrics File"});
-  typeIntoFileDialog(app, "^Open \\.\\.\\.$", rtf);
+  ASSERT_TRUE(app.answerFileDialog("^Open \\.\\.\\.$", rtf));
   EXPECT_TRUE(app.waitFor([&] { return text(app, "Rich") == "First line\nsecond line"; })) << text(app, "Rich").toStdString();
   close(app);
 }

@@ -66,12 +66,7 @@ TEST_F(OrsinadeWindow, LoadTwoSongsIntoTheDecksAndFadeFromAToB) {
 
   // Load List: the open dialog, the path typed, Enter.
   ASSERT_TRUE(app.click("BtnList1Load"));
-  ASSERT_FALSE(app.waitForWindow("^Open").isEmpty());
-  app.waitFor([&] { return app.focusName() == "fileNameEdit"; }, 5000);
-  app.key("ctrl+a");
-  app.type(list);
-  app.key("Return");
-  ASSERT_TRUE(app.waitWindowGone("^Open"));
+  ASSERT_TRUE(app.answerFileDialog("^Open", list));
   app.activate(w);
 
   // Line 0 is selected after the load: into deck A; the next line by key into deck B.

@@ -34,12 +34,7 @@ TEST_F(SorvanneRealWindow, FolderRecordStopAndExit) {
   const QString folder = tempPath("takes");
   QDir().mkpath(folder);
   ASSERT_TRUE(app.click("Command2"));
-  ASSERT_FALSE(app.waitForWindow("^Select target folder\\.\\.\\.$").isEmpty());
-  app.waitFor([&] { return app.focusName() == "fileNameEdit"; }, 5000);
-  app.key("ctrl+a");
-  app.type(folder);
-  app.key("Return");
-  ASSERT_TRUE(app.waitWindowGone("^Select target folder\\.\\.\\.$"));
+  ASSERT_TRUE(app.answerFileDialog("^Select target folder\\.\\.\\.$", folder));
   ASSERT_TRUE(app.waitFor([&] {
     auto c = app.control("Text1");
     return c && c->text == folder;
