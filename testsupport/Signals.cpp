@@ -261,4 +261,17 @@ double soxPeak(const QString& path) {
   return -1;
 }
 
+int64_t firstSound(const Sound& s) {
+  for (int64_t i = 0; i < s.frames(); ++i)
+    if (std::abs(s.samples[size_t(i * s.channels)]) > 1e-6f) return i;
+  return -1;
+}
+
+int64_t soundingFrames(const Sound& s) {
+  int64_t last = -1;
+  for (int64_t i = 0; i < s.frames(); ++i)
+    if (std::abs(s.samples[size_t(i * s.channels)]) > 1e-6f) last = i;
+  return last < 0 ? 0 : last - firstSound(s) + 1;
+}
+
 }  // namespace suite::test

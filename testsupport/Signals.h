@@ -34,6 +34,10 @@ double peak(const std::vector<float>& s);
 double toDb(double linear);
 // Level of one frequency (Goertzel), as the amplitude of a sine of that frequency.
 double toneAmplitude(const std::vector<float>& mono, int rate, double hz);
+// The first frame whose first channel is not silent (-1 for none), and how many frames lie from
+// there to the last such frame: where a played sound starts in a recorded output, and its length.
+int64_t firstSound(const Sound& s);
+int64_t soundingFrames(const Sound& s);
 // Dominant frequency by zero crossings of a clean tone (good to a fraction of a hertz over 1 s).
 double dominantFrequency(const std::vector<float>& mono, int rate);
 

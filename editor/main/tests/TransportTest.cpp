@@ -63,17 +63,6 @@ protected:
     return readWav(heard_);
   }
   // Index of the first frame that is not silent.
-  static int64_t firstSound(const Sound& s) {
-    for (int64_t i = 0; i < s.frames(); ++i)
-      if (std::abs(s.samples[size_t(i * s.channels)]) > 1e-6f) return i;
-    return -1;
-  }
-  static int64_t soundingFrames(const Sound& s) {
-    int64_t last = -1;
-    for (int64_t i = 0; i < s.frames(); ++i)
-      if (std::abs(s.samples[size_t(i * s.channels)]) > 1e-6f) last = i;
-    return last < 0 ? 0 : last - firstSound(s) + 1;
-  }
   // The heard frames equal the document's frames from `from`, for `count` frames.
   void expectHeardIs(const Sound& out, int64_t from, int64_t count) {
     const int64_t at = firstSound(out);
