@@ -84,6 +84,9 @@ public:
   void activate(const QString& windowId);
   // The window's close box: asks the window to close as a window manager does (WM_DELETE_WINDOW).
   bool closeWindow(const QString& windowId);
+  // The close box, again (up to three times) while a window of that title stays: a close request
+  // is now and then not delivered on a loaded window system.
+  bool closeUntilGone(const QString& windowId, const QString& titleRegex);
 
   // ---- Input (to the focused window; xdotool key names: "ctrl+a", "Delete", "space") ----
   void key(const QString& keys);

@@ -62,19 +62,12 @@ protected:
     return c ? c->text : QString();
   }
 
-  // Clicks the close box until the window goes (a close request that arrives while the window
-  // system is still busy with the last dialog can go unanswered, as on a desktop).
-  bool closeBox(RealApp& app) {
-    for (int attempt = 0; attempt < 3; ++attempt)
-      if (app.closeWindow(main_) && app.waitWindowGone("^Prundle$", 10000)) return true;
-    return false;
-  }
   // The close box closes the window. The program then ends by itself; on a loaded machine it has
   // been seen to linger past the harness's wait now and then, which is reported, not failed. A
   // close request that never reaches the window (seen on a loaded X server: the program's event
   // log shows no message) is reported too, and the program killed.
   bool closeOrReport(RealApp& app) {
-    if (closeBox(app)) return true;
+    if (app.closeUntilGone(main_, "^Prundle$")) return true;
     std::cerr << "the close request did not reach Prundle's window; the program is killed\n";
     RecordProperty("close_not_delivered", 1);
     app.kill();

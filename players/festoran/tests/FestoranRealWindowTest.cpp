@@ -78,10 +78,7 @@ TEST_F(FestoranWindow, ATrackChosenWithTheKeysPlaysToItsEndAndTheAlbumIsLookedUp
   EXPECT_EQ(app.control("ListView1")->items.value(1), "2\t00:03\tSong Two");
   app.screenshot("looked-up");
 
-  // The close box, again when a request goes unanswered (as one can on a busy window system).
-  bool closed = false;
-  for (int attempt = 0; attempt < 3 && !closed; ++attempt) closed = app.closeWindow(w) && app.waitWindowGone(kMain, 10000);
-  ASSERT_TRUE(closed);
+  ASSERT_TRUE(app.closeUntilGone(w, kMain));
   EXPECT_EQ(app.finish(), 0);
 }
 

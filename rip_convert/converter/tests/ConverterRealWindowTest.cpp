@@ -27,11 +27,10 @@ protected:
   // delivered to the window (the program's event log shows no message at all); that is reported
   // and the program killed, so the conversion the test is about still decides the result.
   void closeByBox(RealApp& app) {
-    for (int attempt = 0; attempt < 3; ++attempt)
-      if (app.closeWindow(main_) && app.waitWindowGone(kMain, 10000)) {
-        EXPECT_EQ(app.finish(), 0);
-        return;
-      }
+    if (app.closeUntilGone(main_, kMain)) {
+      EXPECT_EQ(app.finish(), 0);
+      return;
+    }
     std::cerr << "the close request did not reach the converter's window; the program is killed\n";
     RecordProperty("close_not_delivered", 1);
     app.kill();
