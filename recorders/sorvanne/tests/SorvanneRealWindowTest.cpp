@@ -4,6 +4,7 @@
 #include "testsupport/Signals.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 using namespace suite::test;
 
@@ -41,10 +42,13 @@ TEST_F(SorvanneRealWindow, FolderRecordStopAndExit) {
   }));
 
   ASSERT_TRUE(app.click("CommandStartNewRecording"));
+  // Any whole second will do: under load the duration is reported less often than each second.
+  const QRegularExpression running("^Recording duration: \\d\\d:\\d\\d:\\d\\d$");
   ASSERT_TRUE(app.waitFor([&] {
     auto c = app.control("Label6");
-    return c && c->text == "Recording duration: 00:00:01";
-  })) << "the take did not start";
+    return c && running.match(c->text).hasMatch() && !c->text.endsWith("00:00:00");
+  })) << "the take did not start: " << app.control("Label6").value_or(ProbedControl{}).text.toStdString()
+      << " / " << app.control("LabelStatus").value_or(ProbedControl{}).text.toStdString();
   ASSERT_TRUE(app.click("CommandStopRecording"));
   ASSERT_TRUE(app.waitFor([&] {
     auto c = app.control("CommandStartNewRecording");

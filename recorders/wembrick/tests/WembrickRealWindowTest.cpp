@@ -30,7 +30,8 @@ TEST_F(WembrickRealWindow, RecordStopAndExit) {
   })) << "the recording did not start";
   ASSERT_TRUE(app.waitFor([&] {
     auto c = app.control("LabelDuration");
-    return c && c->text.startsWith("Recording duration: 00:01");
+    // A second or more: under load the duration is reported less often than each second.
+    return c && c->text.startsWith("Recording duration: 0") && !c->text.startsWith("Recording duration: 00:00");
   }));
   ASSERT_TRUE(app.click("Button6"));
   ASSERT_TRUE(app.waitFor([&] {
