@@ -1,6 +1,5 @@
 // The editor's Transform on a one-hour stereo document: the effect plus the document store's
-// reading and writing of every block, i.e. what a user waits for. Compare with sox writing a
-// file (compare_sox.py --files).
+// reading and writing of every block. bench/compare/compare times the whole effect on a file.
 #include "components/audio/SampleStore.h"
 #include "components/editor/Transform.h"
 

@@ -1,11 +1,20 @@
-// Ten minutes of sound at 44100 Hz, 16 bit, for each formula: the sound pass and the WAV image.
+// The generator's sound pass straight into its WAV image, per formula: ten minutes of sound at
+// 44100 Hz, 16 bit (GENERATOR_BENCH_SECONDS overrides). bench/compare/compare sets the whole
+// render-and-save beside sox's synth.
 #include "generator/engine/Generator.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 namespace {
 
-void BM_TenMinutes(benchmark::State& s) {
+float seconds() {
+  const char* s = std::getenv("GENERATOR_BENCH_SECONDS");
+  return s ? float(std::atof(s)) : 600.0f;
+}
+
+void BM_RenderImage(benchmark::State& s) {
   morquel::GeneratorState st;
   st.FormulaIndex = static_cast<int32_t>(s.range(0));
   st.SampleRate = 44100;
@@ -15,15 +24,14 @@ void BM_TenMinutes(benchmark::State& s) {
   morquel::InitWavHeader(h, st.SampleRate, st.BitsIndex);
   morquel::UniformRandom rnd;
   for (auto _ : s) {
-    const morquel::SoundBuffers b = morquel::SoundPass(st, 16000, 300, 600.0f, rnd);
-    QByteArray image = morquel::AssembleImage(h, b);
+    QByteArray image = morquel::RenderImage(h, st, 16000, 300, seconds(), rnd);
     benchmark::DoNotOptimize(image.data());
   }
-  s.SetItemsProcessed(s.iterations() * int64_t(600) * 44100);
+  s.SetItemsProcessed(s.iterations() * int64_t(seconds() * 44100));
 }
 
 }  // namespace
 
-BENCHMARK(BM_TenMinutes)->DenseRange(1, 19)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+BENCHMARK(BM_RenderImage)->DenseRange(1, 19)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -7,11 +7,11 @@
 //   bench_overdub_record ramp <seconds>                 s16le stereo ramp to standard output
 //   bench_overdub_record record <seconds> <work folder> [source]
 //   bench_overdub_record check <file.wav>               the ramp check of a WAV file (parecord's)
+#include "bench/PeakRss.h"
 #include "components/audio/Decoder.h"
 #include "components/editor/AudioEditor2.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTimer>
 
 #include <chrono>
@@ -29,14 +29,6 @@ double cpuSeconds() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-long peakRssKb() {
-  QFile f("/proc/self/status");
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-  return -1;
 }
 
 int ramp(double seconds) {

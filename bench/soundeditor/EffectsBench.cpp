@@ -18,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-// The same settings as run_effects.sh gives sox.
+// The same settings as bench/compare/compare gives sox.
 const std::map<std::string, std::function<int(soundeditor::Effects&)>> kEffects = {
     {"eq10",
      [](soundeditor::Effects& fx) {

@@ -27,8 +27,8 @@ const WaveDrawing& Generator::RenderWave(int W, int H, float Amplitude, float Fr
   drawing_ = DrawPass(state, W, H, Amplitude, Frequency, rnd_);
   if (PlayRequest) {
     if (header.BitsPerSample != (state.BitsIndex == 1 ? 16 : 8)) WidthChange(header, state.BitsIndex, state.SampleRate);
-    const SoundBuffers s = SoundPass(state, Amplitude, Frequency, Duration, rnd_);
-    image_ = AssembleImage(header, s);  // the sample buffers go with `s`
+    image_ = QByteArray();  // the last sound's memory goes before the next is made
+    image_ = RenderImage(header, state, Amplitude, Frequency, Duration, rnd_);
   }
   return drawing_;
 }

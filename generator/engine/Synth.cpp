@@ -195,30 +195,67 @@ int32_t soundSampleCount(float Duration, int32_t SampleRate) {
   return n > 2.0e9 ? 2000000000 : static_cast<int32_t>(n);
 }
 
-SoundBuffers SoundPass(const GeneratorState& st, float Amplitude, float Frequency, float Duration, UniformRandom& rnd) {
-  SoundBuffers b;
+namespace {
+
+// Formula 1 with nothing shaping it. The phase still advances by repeated addition and the sine
+// is libm's (so every sample equals the general path's); the scaling, rounding and clipping then
+// run over the block in a loop without calls or branches, which the compiler vectorises.
+constexpr int32_t kSineBlock = 1024;
+
+void plainSineBlock(double A, double omega, double& t, double dt, int16_t* out, int32_t n) {
+  double v[kSineBlock];
+  for (int32_t i = 0; i < n; ++i) {
+    v[i] = t;
+    t = t + dt;
+  }
+  for (int32_t i = 0; i < n; ++i) v[i] = std::sin(omega * v[i]);
+  for (int32_t i = 0; i < n; ++i) {
+    // |y| <= 4 * 32767: rounded in the current mode like nearbyint (halves to even) by the
+    // magic-number sum, exact below 2^22; clipping the rounded value equals rounding the clipped.
+    const float y = static_cast<float>(v[i] * A * 4);
+    const int32_t r = static_cast<int32_t>((y + 12582912.f) - 12582912.f);
+    out[i] = static_cast<int16_t>(std::clamp(r, -32768, 32767));
+  }
+}
+
+}  // namespace
+
+void RenderSamples(const GeneratorState& st, float Amplitude, float Frequency, float Duration, UniformRandom& rnd,
+                   int16_t* out) {
   FormulaContext ctx{Frequency * TwoPiValue, st.SampleRate / static_cast<double>(Frequency), st.AbsoluteOn, &rnd};
   const int32_t N = soundSampleCount(Duration, st.SampleRate);
-  const bool eight = st.BitsIndex == 0;
-  b.NumSamples = N;
-  b.Samples16.assign(static_cast<size_t>(N) + 1, 0);
-  if (eight) b.Samples8.assign(static_cast<size_t>(N) + 1, 0);
   const double T = std::min(static_cast<double>(Amplitude), 32767.0);
   double A = st.RampKind == RampRiseFall ? 0.0 : T;
   const double dt = static_cast<double>(Duration) / N;
-  const EarlierValues earlier{nullptr, b.Samples16.data(), 1, N};
   double t = 0;
-  for (int32_t k = 1; k <= N; ++k) {
-    float v = limit16(static_cast<float>(FormulaValue(st.FormulaIndex, A, ctx.Omega * t, k, 4, ctx)));
-    if (st.EchoOn) ApplyEcho(st, v, k, N, earlier);
-    if (st.RepeatOn) ApplyRepeat(st, v, k, N, earlier);
-    if (st.RampKind != RampNone) StepRamp(st, A, k - 1, N, T);
-    const int32_t r = roundToInt(limit16(v));
-    b.Samples16[k] = static_cast<int16_t>(r);
-    if (eight) b.Samples8[k] = eightBit(r);
-    t = t + dt;
+  if (st.FormulaIndex == 1 && !st.EchoOn && !st.RepeatOn && st.RampKind == RampNone && !st.AbsoluteOn) {
+    for (int32_t k = 0; k < N; k += kSineBlock)
+      plainSineBlock(A, ctx.Omega, t, dt, out + k, std::min(kSineBlock, N - k));
+  } else {
+    // Echo, stagger and repeat read what is already rendered; element 0 of `samples` is unused.
+    EarlierValues earlier{nullptr, out - 1, 1, N};
+    for (int32_t k = 1; k <= N; ++k) {
+      earlier.written = k;
+      float v = limit16(static_cast<float>(FormulaValue(st.FormulaIndex, A, ctx.Omega * t, k, 4, ctx)));
+      if (st.EchoOn) ApplyEcho(st, v, k, N, earlier);
+      if (st.RepeatOn) ApplyRepeat(st, v, k, N, earlier);
+      if (st.RampKind != RampNone) StepRamp(st, A, k - 1, N, T);
+      out[k - 1] = static_cast<int16_t>(roundToInt(limit16(v)));
+      t = t + dt;
+    }
   }
-  if (st.ReverseOn) ReverseSamples(b, st.BitsIndex);
+  if (st.ReverseOn) std::reverse(out, out + N);
+}
+
+SoundBuffers SoundPass(const GeneratorState& st, float Amplitude, float Frequency, float Duration, UniformRandom& rnd) {
+  SoundBuffers b;
+  b.NumSamples = soundSampleCount(Duration, st.SampleRate);
+  b.Samples16.resize(static_cast<size_t>(b.NumSamples) + 1);
+  RenderSamples(st, Amplitude, Frequency, Duration, rnd, b.Samples16.data() + 1);
+  if (st.BitsIndex == 0) {
+    b.Samples8.resize(b.Samples16.size());
+    for (int32_t k = 1; k <= b.NumSamples; ++k) b.Samples8[k] = eightBit(b.Samples16[k]);
+  }
   return b;
 }
 

@@ -51,11 +51,13 @@ struct EarlierValues {
   const float* display = nullptr;   // DisplayValues, when drawing
   const int16_t* samples = nullptr; // Samples16, in the sound pass (element 0 unused)
   int32_t lo = 0, hi = 0;           // valid index range
+  int32_t written = INT32_MAX;      // sound pass: samples from here on are not rendered yet and read as 0
   float at(double index) const {
     int32_t j = roundToInt(index);
     if (j < lo) j = lo;
     if (j > hi) j = hi;
-    return display ? display[j] : static_cast<float>(samples[j]);
+    if (display) return display[j];
+    return j < written ? static_cast<float>(samples[j]) : 0.f;
   }
 };
 
@@ -83,6 +85,11 @@ struct SoundBuffers {
 };
 
 int32_t soundSampleCount(float Duration, int32_t SampleRate);
+// The sound pass written straight into out[0 .. soundSampleCount) (sample k at out[k - 1]), block
+// by block; nothing needs to be cleared first.
+void RenderSamples(const GeneratorState& st, float Amplitude, float Frequency, float Duration, UniformRandom& rnd,
+                   int16_t* out);
+// The sound pass as buffers (16-bit always, 8-bit too for 8-bit sounds).
 SoundBuffers SoundPass(const GeneratorState& st, float Amplitude, float Frequency, float Duration, UniformRandom& rnd);
 // 8-bit byte of a 16-bit value: truncated division by 256, offset 128.
 inline uint8_t eightBit(int32_t v16) {

@@ -3,7 +3,10 @@
 #include "platform/core/AtomicFile.h"
 
 #include <QFileInfo>
+#include <sys/mman.h>
+#include <bit>
 #include <cstring>
+#include <vector>
 
 namespace morquel {
 
@@ -61,24 +64,64 @@ void WidthChange(WavHeader& h, int16_t bitsIndex, int32_t sampleRate) {
   h.ByteRate = h.BlockAlign * static_cast<uint32_t>(sampleRate);
 }
 
-QByteArray AssembleImage(WavHeader& h, const SoundBuffers& s) {
-  const bool sixteen = h.BitsPerSample == 16;
-  h.DataSize = static_cast<uint32_t>(s.NumSamples) * 1 * h.BitsPerSample / 8;
+namespace {
+
+// Sizes set from the sample count; the header written, the data left to fill. A long sound's
+// fresh memory is first touched as it is rendered: huge pages make that one fault per 2 MB
+// instead of one per 4 KB (a third of the time of a ten-minute render went to those faults).
+QByteArray imageFor(WavHeader& h, int32_t numSamples) {
+  h.DataSize = static_cast<uint32_t>(numSamples) * 1 * h.BitsPerSample / 8;
   h.ChunkSize = h.DataSize + 36;
-  QByteArray image = h.bytes();
-  image.reserve(WavHeader::Size + static_cast<qsizetype>(h.DataSize));
-  if (sixteen) {
-    QByteArray data(static_cast<qsizetype>(h.DataSize), '\0');
-    char* p = data.data();
-    for (int32_t k = 1; k <= s.NumSamples; ++k) put16(p + 2 * (k - 1), static_cast<uint16_t>(s.Samples16[k]));
-    image.append(data);
-  } else if (s.Samples8.size() > 1) {
-    image.append(reinterpret_cast<const char*>(s.Samples8.data() + 1), static_cast<qsizetype>(h.DataSize));
+  QByteArray image(WavHeader::Size + static_cast<qsizetype>(h.DataSize), Qt::Uninitialized);
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(image.data()) + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(image.data()) + uintptr_t(image.size())) & ~(kHuge - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // a hint only
+  std::memcpy(image.data(), h.bytes().constData(), WavHeader::Size);
+  return image;
+}
+
+void putSamples16(char* p, const int16_t* s, int32_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, s, size_t(n) * 2);
   } else {
-    // 8-bit header over 16-bit samples: map them rather than read past the buffer.
-    QByteArray data(static_cast<qsizetype>(h.DataSize), '\0');
-    for (int32_t k = 1; k <= s.NumSamples; ++k) data[k - 1] = static_cast<char>(eightBit(s.Samples16[k]));
-    image.append(data);
+    for (int32_t k = 0; k < n; ++k) put16(p + 2 * k, static_cast<uint16_t>(s[k]));
+  }
+}
+
+void putSamples8(char* p, const int16_t* s, int32_t n) {
+  for (int32_t k = 0; k < n; ++k) p[k] = static_cast<char>(eightBit(s[k]));
+}
+
+}  // namespace
+
+QByteArray AssembleImage(WavHeader& h, const SoundBuffers& s) {
+  QByteArray image = imageFor(h, s.NumSamples);
+  char* data = image.data() + WavHeader::Size;
+  if (h.BitsPerSample == 16)
+    putSamples16(data, s.Samples16.data() + 1, s.NumSamples);
+  else if (s.Samples8.size() > 1)
+    std::memcpy(data, s.Samples8.data() + 1, h.DataSize);
+  else
+    putSamples8(data, s.Samples16.data() + 1, s.NumSamples);  // 8-bit header over 16-bit samples
+  return image;
+}
+
+QByteArray RenderImage(WavHeader& h, const GeneratorState& st, float Amplitude, float Frequency, float Duration,
+                       UniformRandom& rnd) {
+  const int32_t n = soundSampleCount(Duration, st.SampleRate);
+  QByteArray image = imageFor(h, n);
+  char* data = image.data() + WavHeader::Size;
+  if (h.BitsPerSample == 16 && std::endian::native == std::endian::little) {
+    // The data starts 44 bytes into a malloc'd block: aligned for 16-bit samples.
+    RenderSamples(st, Amplitude, Frequency, Duration, rnd, reinterpret_cast<int16_t*>(data));
+  } else {
+    std::vector<int16_t> s(static_cast<size_t>(n));
+    RenderSamples(st, Amplitude, Frequency, Duration, rnd, s.data());
+    if (h.BitsPerSample == 16)
+      putSamples16(data, s.data(), n);
+    else
+      putSamples8(data, s.data(), n);
   }
   return image;
 }

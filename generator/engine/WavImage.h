@@ -32,6 +32,10 @@ void RateChange(WavHeader& h, int32_t sampleRate, int16_t bitsIndex);
 void WidthChange(WavHeader& h, int16_t bitsIndex, int32_t sampleRate);
 // Sizes from the sample count, then header + samples of the header's width.
 QByteArray AssembleImage(WavHeader& h, const SoundBuffers& s);
+// The sound pass rendered straight into its image (the same bytes as AssembleImage of SoundPass):
+// the image is allocated once and the samples are written into it as they are made.
+QByteArray RenderImage(WavHeader& h, const GeneratorState& st, float Amplitude, float Frequency, float Duration,
+                       UniformRandom& rnd);
 
 // True when the file's length can be read and is not 0.
 bool FileNonEmpty(const QString& path);

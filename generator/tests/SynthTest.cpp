@@ -253,3 +253,22 @@ TEST(MorquelDrawPass, TinyAndEmptySurfacesDoNotFail) {
     EXPECT_EQ(int(d.lines.size()), w);
   }
 }
+
+// The plain sine is rendered block by block apart from the general path: it must give the samples
+// the formula gives, including clipped ones and a phase summed over many samples.
+TEST(MorquelSoundPass, PlainSineEqualsTheFormulaSampleForSample) {
+  struct Case { float amp, freq, dur; int32_t rate; };
+  for (const Case c : {Case{23000, 300, 2.0f, 44100}, Case{1000, 1234.5f, 3.0f, 22050}, Case{8191.7f, 7, 1.3f, 5012}}) {
+    GeneratorState st = plain(1);
+    st.SampleRate = c.rate;
+    const SoundBuffers s = sound(st, c.amp, c.freq, c.dur);
+    UniformRandom rnd;
+    const FormulaContext ctx{c.freq * TwoPiValue, c.rate / double(c.freq), false, &rnd};
+    const double dt = double(c.dur) / s.NumSamples;
+    double t = 0;
+    for (int32_t k = 1; k <= s.NumSamples; ++k, t = t + dt) {
+      const float v = limit16(float(FormulaValue(1, c.amp, ctx.Omega * t, k, 4, ctx)));
+      ASSERT_EQ(s.Samples16[k], roundToInt(v)) << c.freq << " Hz, sample " << k;
+    }
+  }
+}

@@ -168,3 +168,31 @@ TEST_F(MorquelWavFile, WriteReplacesOnlyAfterACompleteWrite) {
   EXPECT_FALSE(WriteImageFile(tempDir() + "/no/such/folder/x.wav", QByteArray(10, 'y')));
   EXPECT_EQ(QDir(tempDir()).entryList(QDir::Files).size(), 2);
 }
+
+// The image rendered in place holds the bytes of the sound pass's buffers assembled, for the
+// paths that read back what is already rendered (echo, stagger, repeat), reverse and 8 bits.
+TEST(MorquelWavImage, RenderedInPlaceEqualsTheAssembledSoundPass) {
+  struct Case { int formula, bits; bool echo, stagger, repeat, reverse; int32_t ramp; };
+  const Case cases[] = {{1, 1, false, false, false, true, RampNone}, {4, 1, true, true, false, false, RampNone},
+                        {9, 1, false, false, true, false, RampRiseFall}, {1, 0, true, false, true, true, RampFallRise},
+                        {10, 0, false, false, false, false, RampNone}};
+  for (const Case& c : cases) {
+    GeneratorState st;
+    st.FormulaIndex = c.formula;
+    st.BitsIndex = int16_t(c.bits);
+    st.SampleRate = 22050;
+    st.EchoOn = c.echo;
+    st.StaggerOn = c.stagger;
+    st.RepeatOn = c.repeat;
+    st.ReverseOn = c.reverse;
+    st.RampKind = c.ramp;
+    WavHeader h1, h2;
+    InitWavHeader(h1, st.SampleRate, st.BitsIndex);
+    InitWavHeader(h2, st.SampleRate, st.BitsIndex);
+    UniformRandom r1, r2;
+    const QByteArray assembled = AssembleImage(h1, SoundPass(st, 20000, 440, 0.5f, r1));
+    const QByteArray rendered = RenderImage(h2, st, 20000, 440, 0.5f, r2);
+    EXPECT_EQ(rendered, assembled) << "formula " << c.formula << ", bits index " << c.bits;
+    EXPECT_EQ(h2.DataSize, h1.DataSize);
+  }
+}
