@@ -189,23 +189,46 @@ void Block::entryRange(int64_t first, int64_t last, int channel, int16_t& lo, in
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+constexpr int kBuffersInFlight = 4;  // blocks the caller may run ahead of the writing thread
+}
+
 BlockWriter::BlockWriter(std::shared_ptr<BlockPool> pool, int channels, SampleWidth width)
     : pool_(std::move(pool)), channels_(channels), width_(width) {
-  if (width_ == SampleWidth::Float32) floats_.resize(size_t(SampleStore::kBlockFrames) * channels);
-  else buffer_.resize(size_t(SampleStore::kBlockFrames) * channels);
+  fresh();
+}
+
+BlockWriter::~BlockWriter() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+    queue_.clear();
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+// Gives filling_ full-size buffers.
+BlockWriter::Job& BlockWriter::fresh() {
+  const size_t n = size_t(SampleStore::kBlockFrames) * channels_;
+  if (width_ == SampleWidth::Float32) filling_.floats.resize(n);
+  else filling_.pcm.resize(n);
+  return filling_;
 }
 
 int BlockWriter::append(const float* interleaved, int64_t frames) {
   if (!pool_) return WriteFailed;
   while (frames > 0) {
     int64_t n = std::min(frames, SampleStore::kBlockFrames - filled_);
-    if (width_ == SampleWidth::Float32) std::copy_n(interleaved, n * channels_, floats_.data() + filled_ * channels_);
-    else toPcm16(interleaved, buffer_.data() + filled_ * channels_, n * channels_);
+    if (width_ == SampleWidth::Float32)
+      std::copy_n(interleaved, n * channels_, filling_.floats.data() + filled_ * channels_);
+    else toPcm16(interleaved, filling_.pcm.data() + filled_ * channels_, n * channels_);
     filled_ += n;
     interleaved += n * channels_;
     frames -= n;
     if (filled_ == SampleStore::kBlockFrames)
-      if (int e = flush()) return e;
+      if (int e = flush(false)) return e;
   }
   return Ok;
 }
@@ -214,13 +237,14 @@ int BlockWriter::appendPcm16(const int16_t* interleaved, int64_t frames) {
   if (!pool_) return WriteFailed;
   while (frames > 0) {
     int64_t n = std::min(frames, SampleStore::kBlockFrames - filled_);
-    if (width_ == SampleWidth::Float32) fromPcm16(interleaved, floats_.data() + filled_ * channels_, n * channels_);
-    else std::copy_n(interleaved, n * channels_, buffer_.data() + filled_ * channels_);
+    if (width_ == SampleWidth::Float32)
+      fromPcm16(interleaved, filling_.floats.data() + filled_ * channels_, n * channels_);
+    else std::copy_n(interleaved, n * channels_, filling_.pcm.data() + filled_ * channels_);
     filled_ += n;
     interleaved += n * channels_;
     frames -= n;
     if (filled_ == SampleStore::kBlockFrames)
-      if (int e = flush()) return e;
+      if (int e = flush(false)) return e;
   }
   return Ok;
 }
@@ -228,6 +252,7 @@ int BlockWriter::appendPcm16(const int16_t* interleaved, int64_t frames) {
 int BlockWriter::appendFromFile(int fd, int64_t offset, const int16_t* mapped, int64_t frames) {
   if (!pool_) return WriteFailed;
   if (filled_ > 0 || width_ != SampleWidth::Pcm16) return appendPcm16(mapped, frames);
+  if (int e = drain()) return e;  // the blocks before it are in the pool first
   auto block = std::make_shared<Block>();
   block->frames = frames;
   block->channels = channels_;
@@ -240,7 +265,46 @@ int BlockWriter::appendFromFile(int fd, int64_t offset, const int16_t* mapped, i
   return Ok;
 }
 
-int BlockWriter::flush() {
+// Writes one block's samples and makes its summary.
+int BlockWriter::store(Job& job, std::vector<int16_t>& scratch) {
+  Block& b = *job.block;
+  const void* data = b.isFloat() ? static_cast<const void*>(job.floats.data()) : job.pcm.data();
+  if (!pool_->write(b.offset, data, b.bytes())) return WriteFailed;
+  const int16_t* pcm = job.pcm.data();
+  if (b.isFloat()) {
+    scratch.resize(size_t(b.frames) * channels_);
+    toPcm16(job.floats.data(), scratch.data(), b.frames * channels_);
+    pcm = scratch.data();
+  }
+  summarizePcm16(pcm, b.frames, channels_, b.summary);
+  b.buildCoarse();
+  return Ok;
+}
+
+void BlockWriter::work() {
+  std::vector<int16_t> scratch;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+    if (queue_.empty()) return;  // stopped with nothing left
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    ++writing_;
+    const bool failed = error_ != Ok;
+    lock.unlock();
+    const int e = failed ? Ok : store(job, scratch);
+    job.block.reset();
+    lock.lock();
+    if (e != Ok && error_ == Ok) error_ = e;
+    --writing_;
+    spare_.push_back(std::move(job));
+    changed_.notify_all();
+  }
+}
+
+// The block being filled becomes a block of the pool: written here when it is the last one of
+// a short run, else handed to the writing thread.
+int BlockWriter::flush(bool last) {
   if (filled_ == 0) return Ok;
   auto block = std::make_shared<Block>();
   block->frames = filled_;
@@ -248,24 +312,50 @@ int BlockWriter::flush() {
   block->sampleBytes = width_ == SampleWidth::Float32 ? 4 : 2;
   block->offset = pool_->allocate(block->bytes());
   block->pool = pool_;
-  const void* data = block->isFloat() ? static_cast<const void*>(floats_.data()) : buffer_.data();
-  if (!pool_->write(block->offset, data, block->bytes())) return WriteFailed;
-  if (block->isFloat()) {
-    buffer_.resize(size_t(filled_) * channels_);
-    toPcm16(floats_.data(), buffer_.data(), filled_ * channels_);
-  }
-  summarizePcm16(buffer_.data(), filled_, channels_, block->summary);
-  block->buildCoarse();
   slices_.push_back(Slice{block, 0, filled_});
   filled_ = 0;
+  filling_.block = block;
+  if (last && !thread_.joinable()) {
+    const int e = store(filling_, scratch_);
+    filling_.block.reset();
+    return e;
+  }
+  std::unique_lock lock(mutex_);
+  if (error_ != Ok) return error_;
+  queue_.push_back(std::move(filling_));
+  filling_ = Job{};
+  if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
+  changed_.notify_all();
+  if (last) return Ok;
+  // The next buffers: a written job's, a new pair while few are out, else wait for one.
+  if (spare_.empty() && buffers_ >= kBuffersInFlight) changed_.wait(lock, [&] { return !spare_.empty(); });
+  if (!spare_.empty()) {
+    filling_ = std::move(spare_.back());
+    spare_.pop_back();
+  } else {
+    ++buffers_;
+  }
+  lock.unlock();
+  fresh();
   return Ok;
+}
+
+// Waits until every handed-over block is written; the first failure, if any.
+int BlockWriter::drain() {
+  if (!thread_.joinable()) return Ok;
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return queue_.empty() && writing_ == 0; });
+  return error_;
 }
 
 int BlockWriter::finish(std::vector<Slice>& out) {
   if (!pool_) return WriteFailed;
-  if (int e = flush()) return e;
+  int e = flush(true);
+  if (int d = drain(); e == Ok) e = d;
+  if (e != Ok) return e;
   out = std::move(slices_);
   slices_.clear();
+  if (filling_.pcm.empty() && filling_.floats.empty()) fresh();
   return Ok;
 }
 

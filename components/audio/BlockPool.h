@@ -4,11 +4,14 @@
 #include "components/audio/SampleStore.h"
 
 #include <QString>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace audio {
@@ -66,10 +69,15 @@ struct Slice {
   int64_t frames = 0;
 };
 
-// Turns a stream of float frames into full blocks in a pool.
+// Turns a stream of float frames into full blocks in a pool. Once a run passes one block, a
+// thread of the writer's own writes the blocks and makes their summaries while the caller
+// (a decoder, an effect) goes on making the next; finish() waits for it.
 class BlockWriter {
 public:
   BlockWriter(std::shared_ptr<BlockPool> pool, int channels, SampleWidth width = SampleWidth::Pcm16);
+  ~BlockWriter();
+  BlockWriter(const BlockWriter&) = delete;
+  BlockWriter& operator=(const BlockWriter&) = delete;
   int append(const float* interleaved, int64_t frames);
   int appendPcm16(const int16_t* interleaved, int64_t frames);
   // Whole blocks straight from a file of 16-bit PCM (copied in the kernel); `mapped` shows the
@@ -79,14 +87,34 @@ public:
   int finish(std::vector<Slice>& out);
 
 private:
-  int flush();
+  // A filled block on its way to the pool.
+  struct Job {
+    std::shared_ptr<Block> block;
+    std::vector<int16_t> pcm;
+    std::vector<float> floats;
+  };
+  int flush(bool last);
+  int drain();
+  void work();
+  int store(Job& job, std::vector<int16_t>& scratch);
+  Job& fresh();
   std::shared_ptr<BlockPool> pool_;
   int channels_;
   SampleWidth width_;
-  std::vector<int16_t> buffer_;
-  std::vector<float> floats_;
+  Job filling_;  // the block being filled
   int64_t filled_ = 0;
   std::vector<Slice> slices_;
+  std::vector<int16_t> scratch_;
+
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Job> queue_;  // filled, not yet written
+  std::vector<Job> spare_;  // written, buffers free
+  int buffers_ = 1;  // buffer pairs made (filling_'s included)
+  int writing_ = 0;  // jobs the thread has taken and not finished
+  bool stop_ = false;
+  int error_ = 0;
 };
 
 // True when every block of the list holds 16-bit samples (forEachRun's runs are then PCM).

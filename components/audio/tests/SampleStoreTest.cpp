@@ -1,5 +1,6 @@
 #include "components/audio/SampleStore.h"
 #include "components/audio/BlockPool.h"
+#include "components/audio/PcmConvert.h"
 #include "components/dsp/Processor.h"
 
 #include "testsupport/Signals.h"
@@ -9,7 +10,12 @@
 #include <QFile>
 
 #include <cmath>
+#include <csignal>
+#include <limits>
 #include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace suite::test;
 using audio::SampleStore;
@@ -197,6 +203,42 @@ TEST_F(SampleStoreTest, ReentrantAndCancelledEditsLeaveTheDocumentIntact) {
   EXPECT_TRUE(st.canRedo());  // a cancelled edit is no edit
 }
 
+// Blocks are written by a thread of the writer while the caller goes on: a write the disk
+// refuses part-way must still fail the whole call and leave the document as it was.
+TEST_F(SampleStoreTest, ARefusedWriteFailsTheCallAndKeepsTheDocument) {
+  const Sound small = numbered(1000, 2), big = numbered(SampleStore::kBlockFrames * 12, 2);
+  std::vector<int16_t> pcm(small.samples.size());
+  audio::toPcm16(small.samples.data(), pcm.data(), int64_t(pcm.size()));
+  std::vector<float> want(pcm.size());
+  audio::fromPcm16(pcm.data(), want.data(), int64_t(want.size()));
+  for (bool edit : {false, true}) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      SampleStore st(8000, 2, work);
+      MemoryDecoder first(small);
+      if (st.load(first) != audio::Ok) ::_exit(10);
+      const rlimit lim{1 << 20, 1 << 20};  // the pool may grow to 1 MB, a quarter of the run
+      ::setrlimit(RLIMIT_FSIZE, &lim);
+      MemoryDecoder second(big);
+      int64_t given = 0;
+      const int rc = edit ? st.replace(500, 0, [&](float* out, int64_t max) -> int64_t {
+                              const int64_t n = std::min(max, big.frames() - given);
+                              std::copy_n(big.samples.begin() + given * 2, n * 2, out);
+                              given += n;
+                              return n;
+                            })
+                          : st.load(second);
+      if (rc != audio::WriteFailed) ::_exit(11);
+      if (st.frames() != small.frames() || st.canUndo() || all(st) != want) ::_exit(12);
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (edit ? "edit" : "load") << " status " << status;
+  }
+}
+
 TEST_F(SampleStoreTest, PlainWavIsCopiedAsItIsUpToTheFilesEnd) {
   if (!haveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
   Sound s = stereoTones(300, 700, 3.0, 22050);
@@ -285,6 +327,47 @@ TEST(SampleStoreCoarseTest, CoarseLevelsGiveWhatEveryEntryGivesAfterCutAndPaste)
                 << " channel " << ch << " column " << c << ": " << fast[c].min << ".." << fast[c].max << " vs "
                 << every[c].min << ".." << every[c].max;
         }
+  }
+}
+
+// The array conversion runs eight lanes at a time: it must round and clip exactly as the
+// one-sample rule does, at every rounding edge, at the clip points, for NaN and infinities, and
+// for lengths and positions that leave a tail.
+TEST(PcmConvertTest, ArrayConversionGivesWhatTheOneSampleRuleGives) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN(), kInf = std::numeric_limits<float>::infinity();
+  const struct {
+    float in;
+    int16_t want;
+  } table[] = {{0.f, 0},         {-0.f, 0},           {1.f, 32767},          {-1.f, -32768},
+               {2.f, 32767},     {-2.f, -32768},      {kInf, 32767},         {-kInf, -32768},
+               {kNaN, -32768},   {0.5f / 32768, 1},   {-0.5f / 32768, -1},   {0.49f / 32768, 0},
+               {-0.49f / 32768, 0}, {32766.5f / 32768, 32767}, {-32767.5f / 32768, -32768}, {1.5f / 32768, 2}};
+  std::vector<float> in;
+  std::vector<int16_t> want;
+  for (const auto& t : table) {
+    in.push_back(t.in);
+    want.push_back(t.want);
+  }
+  // Every half step and its float neighbours, then random values past full scale.
+  for (int k = -32769; k <= 32768; ++k) {
+    const float edge = (float(k) + 0.5f) / 32768;
+    for (float v : {edge, std::nextafter(edge, -2.f), std::nextafter(edge, 2.f), float(k) / 32768}) {
+      in.push_back(v);
+      want.push_back(audio::toPcm16(v));
+    }
+  }
+  std::mt19937 rng(47);
+  std::uniform_real_distribution<float> any(-1.2f, 1.2f);
+  for (int i = 0; i < 100000; ++i) {
+    in.push_back(any(rng));
+    want.push_back(audio::toPcm16(in.back()));
+  }
+  for (size_t i = 0; i < std::size(table); ++i) ASSERT_EQ(audio::toPcm16(table[i].in), table[i].want) << table[i].in;
+  for (size_t offset : {0, 1, 3, 7}) {
+    std::vector<int16_t> got(in.size() - offset);
+    audio::toPcm16(in.data() + offset, got.data(), int64_t(got.size()));
+    for (size_t i = 0; i < got.size(); ++i)
+      ASSERT_EQ(got[i], want[i + offset]) << "offset " << offset << " value " << in[i + offset];
   }
 }
 
