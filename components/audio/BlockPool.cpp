@@ -1,5 +1,6 @@
 #include "components/audio/BlockPool.h"
 
+#include "components/audio/FileLease.h"
 #include "components/audio/PcmConvert.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,7 +48,24 @@ std::shared_ptr<BlockPool> BlockPool::create(const QString& folder) {
   return std::shared_ptr<BlockPool>(new BlockPool(fd));
 }
 
-BlockPool::~BlockPool() { ::close(fd_); }
+std::shared_ptr<BlockPool> BlockPool::borrow(int fd, const QString& copyFolder) {
+  std::shared_ptr<BlockPool> pool(new BlockPool(fd));
+  pool->borrowed_ = true;
+  pool->copyFolder_ = copyFolder;
+  std::weak_ptr<BlockPool> weak = pool;
+  if (takeReadLease(fd, [weak] {
+        if (auto p = weak.lock()) p->detach();
+      }))
+    return pool;
+  pool->fd_ = -1;  // the caller keeps its descriptor
+  return nullptr;
+}
+
+BlockPool::~BlockPool() {
+  if (fd_ < 0) return;
+  if (borrowed_) dropReadLease(fd_);
+  ::close(fd_);
+}
 
 int64_t BlockPool::allocate(size_t bytes) {
   std::lock_guard lock(mutex_);
@@ -62,11 +82,98 @@ int64_t BlockPool::allocate(size_t bytes) {
 
 void BlockPool::release(int64_t offset, size_t bytes) {
   std::lock_guard lock(mutex_);
+  if (borrowed_) {
+    for (auto [it, end] = claims_.equal_range(offset); it != end; ++it)
+      if (it->second == bytes) {
+        claims_.erase(it);
+        break;
+      }
+    return;
+  }
   if (offset + int64_t(bytes) == end_) {
     end_ = offset;
     return;
   }
   free_[bytes].push_back(offset);
+}
+
+void BlockPool::claim(int64_t offset, size_t bytes) {
+  std::lock_guard lock(mutex_);
+  claims_.emplace(offset, bytes);
+}
+
+bool BlockPool::inPlace() const {
+  std::lock_guard lock(mutex_);
+  return borrowed_ && !detached_;
+}
+
+namespace {
+
+// Copies [from, to) of `in` to the same place in `out`: shared extents where the file system
+// clones, else in the kernel, else by hand.
+bool copyRange(int in, int out, int64_t from, int64_t to) {
+  struct stat st {};
+  if (::fstat(in, &st) != 0) return false;
+  const int64_t unit = std::max<int64_t>(st.st_blksize, 4096);
+  const int64_t alignedFrom = from / unit * unit, alignedTo = (to + unit - 1) / unit * unit;
+  // Clones take whole file-system blocks; a length of 0 reaches the end of the file.
+  file_clone_range clone{in, uint64_t(alignedFrom), alignedTo >= st.st_size ? 0 : uint64_t(alignedTo - alignedFrom),
+                         uint64_t(alignedFrom)};
+  if (::ioctl(out, FICLONERANGE, &clone) == 0) return true;
+  loff_t src = from, dst = from;
+  while (src < to) {
+    ssize_t n = ::copy_file_range(in, &src, out, &dst, size_t(to - src), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+  }
+  std::vector<char> buf;
+  while (src < to) {
+    buf.resize(size_t(std::min<int64_t>(to - src, 1 << 20)));
+    ssize_t n = ::pread(in, buf.data(), buf.size(), src);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::pwrite(out, buf.data() + done, size_t(n - done), src + done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return false;
+      done += w;
+    }
+    src += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool BlockPool::detach() {
+  std::lock_guard lock(mutex_);
+  if (!borrowed_ || detached_) return true;
+  std::vector<std::pair<int64_t, int64_t>> runs;  // the claimed ranges, merged
+  for (const auto& [offset, bytes] : claims_) {
+    const int64_t end = offset + int64_t(bytes);
+    if (!runs.empty() && offset <= runs.back().second) runs.back().second = std::max(runs.back().second, end);
+    else runs.emplace_back(offset, end);
+  }
+  // The work folder, else the system's temporary folder, else memory: anything rather than
+  // letting the writer change what the document shows.
+  for (const QString& folder : {copyFolder_, QDir::tempPath(), SampleStore::kInMemory}) {
+    const int copy = folder == SampleStore::kInMemory ? ::memfd_create("sample-copy", MFD_CLOEXEC)
+                     : folder.isEmpty()                ? -1
+                                                       : openUnlinked(folder);
+    if (copy < 0) continue;
+    bool ok = true;
+    for (const auto& [from, to] : runs) ok = ok && copyRange(fd_, copy, from, to);
+    // Readers go on through the same descriptor, now the copy; dup3 swaps it in one step and
+    // closes the user's file, which ends the lease and lets the writer go on.
+    if (ok && ::dup3(copy, fd_, O_CLOEXEC) >= 0) {
+      ::close(copy);
+      detached_ = true;
+      return true;
+    }
+    ::close(copy);
+  }
+  dropReadLease(fd_);
+  return false;
 }
 
 bool BlockPool::write(int64_t offset, const void* data, size_t bytes) {
@@ -120,6 +227,7 @@ bool BlockPool::read(int64_t offset, void* data, size_t bytes) const {
 }
 
 int64_t BlockPool::fileBytes() const {
+  if (inPlace()) return 0;  // the user's file, not ours
   struct stat st {};
   return ::fstat(fd_, &st) == 0 ? int64_t(st.st_blocks) * 512 : 0;
 }

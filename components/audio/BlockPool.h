@@ -21,6 +21,11 @@ public:
   // A pool file in `folder`, unlinked at once; the system's temporary folder when `folder`
   // cannot take it. nullptr when neither can.
   static std::shared_ptr<BlockPool> create(const QString& folder);
+  // Blocks that lie in a file of the user's, read in place (`fd`, open read-only). The pool
+  // holds a read lease on it: before anything may write to the file, the ranges its blocks
+  // use are copied to a file of the pool's own in `copyFolder` and read from there on. nullptr
+  // (and fd left open) when no lease can be had; the caller copies the file instead.
+  static std::shared_ptr<BlockPool> borrow(int fd, const QString& copyFolder);
   ~BlockPool();
 
   int64_t allocate(size_t bytes);
@@ -29,16 +34,28 @@ public:
   bool read(int64_t offset, void* data, size_t bytes) const;
   // Copies bytes of another file into the pool.
   bool copyFrom(int fd, int64_t from, int64_t offset, size_t bytes);
-  // Bytes the pool file takes (for the benchmarks).
+  // Bytes the pool file takes (for the benchmarks); for a borrowed file, what its copy takes.
   int64_t fileBytes() const;
   int fd() const { return fd_; }
+
+  // Borrowed files: a block refers to these bytes (release() lets them go).
+  void claim(int64_t offset, size_t bytes);
+  // Copies the claimed ranges and reads from the copy from now on; false when no folder (nor
+  // memory) can take the copy. True at once for a pool of its own or one already copied.
+  bool detach();
+  // True while blocks are read from the user's file itself.
+  bool inPlace() const;
 
 private:
   explicit BlockPool(int fd) : fd_(fd) {}
   int fd_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::map<size_t, std::vector<int64_t>> free_;
   int64_t end_ = 0;
+  // Borrowed files: the ranges blocks refer to (offset -> bytes).
+  bool borrowed_ = false, detached_ = false;
+  QString copyFolder_;
+  std::multimap<int64_t, size_t> claims_;
 };
 
 struct Block {

@@ -3,7 +3,6 @@
 #include "platform/core/RegularFile.h"
 
 #include <QFile>
-#include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include <sndfile.h>
+#include <sys/stat.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -94,6 +94,18 @@ bool wavDataCutShort(const QString& path) {
   return false;
 }
 
+// The file's identity, size and modification time; size -1 when it cannot be read.
+PlainPcm16 identity(const QString& path) {
+  PlainPcm16 id;
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return id;
+  id.device = st.st_dev;
+  id.inode = st.st_ino;
+  id.size = st.st_size;
+  id.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return id;
+}
+
 int64_t clampFrames(int64_t v) { return v < 0 ? -1 : std::min<int64_t>(v, int64_t(1) << 40); }
 
 class FfmpegDecoder final : public Decoder {
@@ -123,9 +135,7 @@ public:
 private:
   int openStreams(const QString& path) {
     path_ = path;
-    const QFileInfo fi(path);
-    openedSize_ = fi.size();
-    openedTime_ = fi.lastModified();
+    opened_ = identity(path);
     AVDictionary* opts = nullptr;
     av_dict_set(&opts, "protocol_whitelist", "file", 0);
     av_dict_set(&opts, "format_whitelist", kFormatWhitelist, 0);
@@ -154,18 +164,21 @@ private:
 public:
   const StreamInfo& info() const override { return info_; }
 
-  bool plainPcm16(QString* path, int64_t* offset, int64_t* frames) const override {
+  bool plainPcm16(PlainPcm16* run) const override {
     const bool plain = codec_->codec_id == AV_CODEC_ID_PCM_S16LE &&
                        (info_.container == "wav" || info_.container == "w64") && firstPacketPos_ >= 0 &&
                        info_.frames >= 0;
-    const QFileInfo now(path_);
-    if (!plain || now.size() != openedSize_ || now.lastModified() != openedTime_) return false;
+    const PlainPcm16 now = identity(path_);
+    if (!plain || opened_.size < 0 || now.size != opened_.size || now.modified != opened_.modified ||
+        now.inode != opened_.inode || now.device != opened_.device)
+      return false;
     // Never past the end of the file, whatever the header says.
-    const int64_t inFile = (now.size() - firstPacketPos_) / (2 * info_.channels);
-    *path = path_;
-    *offset = firstPacketPos_;
-    *frames = std::clamp<int64_t>(info_.frames, 0, std::max<int64_t>(inFile, 0));
-    if (*frames < info_.frames) damaged_ = true;  // the header promises more than the file holds
+    const int64_t inFile = (opened_.size - firstPacketPos_) / (2 * info_.channels);
+    *run = opened_;
+    run->path = path_;
+    run->offset = firstPacketPos_;
+    run->frames = std::clamp<int64_t>(info_.frames, 0, std::max<int64_t>(inFile, 0));
+    if (run->frames < info_.frames) damaged_ = true;  // the header promises more than the file holds
     return true;
   }
 
@@ -370,8 +383,7 @@ private:
   AVFrame* frame_ = nullptr;
   int stream_ = -1;
   QString path_;
-  int64_t openedSize_ = -1;
-  QDateTime openedTime_;
+  PlainPcm16 opened_;  // the file as it was at open
   int64_t firstPacketPos_ = -2;  // -2 = no packet read yet, -1 = unknown
   int swrFormat_ = -1;
   int swrChannels_ = 0;

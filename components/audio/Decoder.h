@@ -45,6 +45,18 @@ enum RawFormat : int {
   RawFormatCount = 9,
 };
 
+// Where a source's samples lie as plain 16-bit little-endian PCM in one run of a file, and
+// which file that was when the decoder opened it.
+struct PlainPcm16 {
+  QString path;
+  int64_t offset = 0;  // of the first frame
+  int64_t frames = 0;
+  // The file's identity, size and modification time (ns) at open: a reader that opens the path
+  // again checks it still has the same file, unchanged.
+  uint64_t device = 0, inode = 0;
+  int64_t size = -1, modified = 0;
+};
+
 struct StreamInfo {
   int sampleRate = 0;
   int channels = 0;
@@ -77,8 +89,8 @@ public:
   virtual bool seek(int64_t frame) = 0;
   // For 16-bit little-endian PCM kept as one plain run in a file (most WAV files): the file, the
   // byte offset of the first frame and the number of frames there, so that a reader may copy
-  // the samples as they are. False for every other source.
-  virtual bool plainPcm16(QString* path, int64_t* offset, int64_t* frames) const { return false; }
+  // the samples as they are (or read them in place). False for every other source.
+  virtual bool plainPcm16(PlainPcm16* run) const { return false; }
   // True once reading had to skip damaged data, or the data ended before the length the file
   // declares: what could be read is delivered (as other players do), but part of the file is
   // missing, which the caller should tell the user.

@@ -54,6 +54,7 @@ struct Version {
 struct SampleStore::Impl {
   QString folder;
   std::shared_ptr<BlockPool> pool;
+  std::weak_ptr<BlockPool> source;  // the file the last load reads in place, while blocks use it
   std::vector<Version> history{Version{}};
   size_t current = 0;
   uint64_t revision = 0;
@@ -146,42 +147,99 @@ void SampleStore::reset(int sampleRate, int channels) {
   d_->resetTo(std::move(v));
 }
 
-// 16-bit PCM straight from the file: no decoding, no conversion; the kernel copies the blocks
-// and the summaries are taken from a read-only mapping of the same bytes.
-static int readPlainPcm16(const QString& path, int64_t offset, int64_t frames, int channels, BlockWriter& writer,
-                          const ProgressFn& progress, int64_t* done) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FileUnreadable;
+namespace {
+
+// Opens the file a decoder found plain 16-bit PCM in and checks it is still that file, as it
+// was then; -1 otherwise (the caller decodes instead).
+int openUnchanged(const PlainPcm16& run) {
+  const int fd = ::open(QFile::encodeName(run.path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || offset > st.st_size) {
-    ::close(fd);
-    return FileUnreadable;
-  }
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_dev) == run.device &&
+      uint64_t(st.st_ino) == run.inode && st.st_size == run.size &&
+      int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == run.modified &&
+      run.offset + run.frames * 2 <= st.st_size)
+    return fd;
+  ::close(fd);
+  return -1;
+}
+
+// Blocks that refer to the file where it lies (`source` holds it under a lease); each block's
+// summary is made from its samples as read now.
+int referInPlace(const std::shared_ptr<BlockPool>& source, const PlainPcm16& run, int channels,
+                 std::vector<Slice>& out, const ProgressFn& progress) {
   const int64_t frameBytes = int64_t(channels) * 2;
-  frames = std::min(frames, (int64_t(st.st_size) - offset) / frameBytes);  // shorter than it was
-  Reporter report(progress, frames);
-  // A window of the file at a time, so the mapping never holds much of it in memory.
-  const int64_t page = ::sysconf(_SC_PAGESIZE), windowFrames = SampleStore::kBlockFrames * 16;
+  // The whole run stays claimed while its blocks are made, so a copy made meanwhile takes it all.
+  const size_t total = size_t(run.frames * frameBytes);
+  source->claim(run.offset, total);
+  ::posix_fadvise(source->fd(), run.offset, int64_t(total), POSIX_FADV_SEQUENTIAL);
+  Reporter report(progress, run.frames);
+  std::vector<int16_t> pcm(size_t(SampleStore::kBlockFrames) * channels);
   int rc = Ok;
-  while (*done < frames && rc == Ok) {
-    const int64_t n = std::min(windowFrames, frames - *done), from = offset + *done * frameBytes;
-    const int64_t mapStart = from / page * page;
-    const size_t mapBytes = size_t(from - mapStart + n * frameBytes);
-    void* map = ::mmap(nullptr, mapBytes, PROT_READ, MAP_PRIVATE, fd, mapStart);
-    if (map == MAP_FAILED) {
+  for (int64_t done = 0; done < run.frames; done += SampleStore::kBlockFrames) {
+    auto block = std::make_shared<Block>();
+    block->frames = std::min(SampleStore::kBlockFrames, run.frames - done);
+    block->channels = channels;
+    block->offset = run.offset + done * frameBytes;
+    if (!source->read(block->offset, pcm.data(), block->bytes())) {
       rc = FileUnreadable;
       break;
     }
+    source->claim(block->offset, block->bytes());
+    block->pool = source;
+    summarizePcm16(pcm.data(), block->frames, channels, block->summary);
+    block->buildCoarse();
+    out.push_back(Slice{block, 0, block->frames});
+    report.at(done + block->frames);
+  }
+  source->release(run.offset, total);
+  return rc;
+}
+
+// 16-bit PCM straight from the file: no decoding, no conversion; the kernel copies the blocks
+// and the summaries are taken from a read-only mapping of the same bytes.
+int copyPlainPcm16(int fd, const PlainPcm16& run, int channels, BlockWriter& writer, const ProgressFn& progress) {
+  const int64_t frameBytes = int64_t(channels) * 2;
+  Reporter report(progress, run.frames);
+  // A window of the file at a time, so the mapping never holds much of it in memory.
+  const int64_t page = ::sysconf(_SC_PAGESIZE), windowFrames = SampleStore::kBlockFrames * 16;
+  int rc = Ok;
+  for (int64_t done = 0; done < run.frames && rc == Ok;) {
+    const int64_t n = std::min(windowFrames, run.frames - done), from = run.offset + done * frameBytes;
+    const int64_t mapStart = from / page * page;
+    const size_t mapBytes = size_t(from - mapStart + n * frameBytes);
+    void* map = ::mmap(nullptr, mapBytes, PROT_READ, MAP_PRIVATE, fd, mapStart);
+    if (map == MAP_FAILED) return FileUnreadable;
     const int16_t* pcm = reinterpret_cast<const int16_t*>(static_cast<const char*>(map) + (from - mapStart));
     for (int64_t i = 0; i < n && rc == Ok; i += SampleStore::kBlockFrames) {
       const int64_t m = std::min(SampleStore::kBlockFrames, n - i);
       rc = writer.appendFromFile(fd, from + i * frameBytes, pcm + i * channels, m);
     }
     ::munmap(map, mapBytes);
-    *done += n;
-    report.at(*done);
+    done += n;
+    report.at(done);
   }
+  return rc;
+}
+
+}  // namespace
+
+constexpr int kDecodeInstead = 1;
+
+// A plain 16-bit file is read in place under a lease where the system grants one, else copied;
+// kDecodeInstead when it changed since the decoder opened it.
+static int loadPlain(SampleStore::Impl& d, const PlainPcm16& run, int channels, Version& v, const ProgressFn& progress) {
+  const int fd = openUnchanged(run);
+  if (fd < 0) return kDecodeInstead;
+  if (run.frames > 0)
+    if (std::shared_ptr<BlockPool> source = BlockPool::borrow(fd, d.folder)) {
+      d.source = source;
+      return referInPlace(source, run, channels, v.slices, progress);
+    }
+  BlockWriter writer(d.writablePool(), channels, d.width);
+  int rc = copyPlainPcm16(fd, run, channels, writer, progress);
   ::close(fd);
+  if (rc == Ok) rc = writer.finish(v.slices);
   return rc;
 }
 
@@ -190,20 +248,19 @@ int SampleStore::load(Decoder& decoder, const ProgressFn& progress) {
   if (guard.refused()) return Busy;
   const StreamInfo& info = decoder.info();
   if (info.channels < 1 || info.channels > kMaxChannels || info.sampleRate <= 0) return Unsupported;
-  QString plainPath;
-  int64_t plainOffset = 0, plainFrames = 0;
-  if (d_->width == SampleWidth::Pcm16 && decoder.plainPcm16(&plainPath, &plainOffset, &plainFrames)) {
-    BlockWriter writer(d_->writablePool(), info.channels, d_->width);
-    int64_t done = 0;
-    if (int e = readPlainPcm16(plainPath, plainOffset, plainFrames, info.channels, writer, progress, &done)) return e;
-    Version v;
-    v.rate = info.sampleRate;
-    v.channels = info.channels;
-    if (int e = writer.finish(v.slices)) return e;
-    v.frames = done;
-    d_->resetTo(std::move(v));
-    if (progress) progress(100);
-    return Ok;
+  Version v;
+  v.rate = info.sampleRate;
+  v.channels = info.channels;
+  PlainPcm16 run;
+  if (d_->width == SampleWidth::Pcm16 && decoder.plainPcm16(&run)) {
+    const int rc = loadPlain(*d_, run, info.channels, v, progress);
+    if (rc != kDecodeInstead) {
+      if (rc != Ok) return rc;
+      v.frames = run.frames;
+      d_->resetTo(std::move(v));
+      if (progress) progress(100);
+      return Ok;
+    }
   }
   BlockWriter writer(d_->writablePool(), info.channels, d_->width);
   Reporter report(progress, info.frames);
@@ -217,9 +274,6 @@ int SampleStore::load(Decoder& decoder, const ProgressFn& progress) {
     done += n;
     report.at(done);
   }
-  Version v;
-  v.rate = info.sampleRate;
-  v.channels = info.channels;
   if (int e = writer.finish(v.slices)) return e;
   v.frames = done;
   d_->resetTo(std::move(v));
@@ -364,7 +418,10 @@ int SampleStore::replaceAll(int sampleRate, int channels, const SourceFn& source
   return Ok;
 }
 
-int64_t SampleStore::poolBytes() const { return d_->pool ? d_->pool->fileBytes() : 0; }
+int64_t SampleStore::poolBytes() const {
+  const std::shared_ptr<BlockPool> source = d_->source.lock();
+  return (d_->pool ? d_->pool->fileBytes() : 0) + (source ? source->fileBytes() : 0);
+}
 
 // Float blocks: read, rounded to 16 bits, written.
 static int writeRounded(WavWriter& out, const Version& v, int64_t start, int64_t frames, Reporter& report,

@@ -144,7 +144,8 @@ public:
   // `durable` flushes it to disk before returning.
   int writeWav16(const QString& path, int64_t start, int64_t frames, const ProgressFn& progress = {},
                  bool durable = true) const;
-  // Disk space the pool of new blocks takes (for measurements).
+  // Disk space the pool of new blocks takes, with the copy of a file read in place once it had
+  // to be copied (for measurements).
   int64_t poolBytes() const;
 
   struct Impl;

@@ -26,9 +26,7 @@ public:
     return n;
   }
   bool seek(int64_t frame) override { return inner_.seek(frame); }
-  bool plainPcm16(QString* path, int64_t* offset, int64_t* frames) const override {
-    return inner_.plainPcm16(path, offset, frames) && *frames <= left_;
-  }
+  bool plainPcm16(audio::PlainPcm16* run) const override { return inner_.plainPcm16(run) && run->frames <= left_; }
 
 private:
   audio::Decoder& inner_;

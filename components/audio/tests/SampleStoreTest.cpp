@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <functional>
 #include <csignal>
 #include <limits>
 #include <random>
@@ -258,6 +259,79 @@ TEST_F(SampleStoreTest, PlainWavIsCopiedAsItIsUpToTheFilesEnd) {
   ASSERT_EQ(st.load(*d), audio::Ok);
   EXPECT_EQ(st.frames(), s.frames() - 1001);
   expectSame(all(st), std::vector<float>(s.samples.begin(), s.samples.end() - 2 * 1001));
+}
+
+// A 16-bit WAV is read where it lies instead of being copied into the work folder; whatever a
+// program then does to the file, the document keeps the samples it had at open.
+TEST_F(SampleStoreTest, AWavReadInPlaceKeepsItsSamplesWhateverHappensToTheFile) {
+  const Sound s = numbered(SampleStore::kBlockFrames * 3 + 1000, 2);
+  const QString path = tempPath("source.wav"), other = tempPath("other.wav");
+  ASSERT_TRUE(writeWav(other, stereoTones(100, 200, 1.0, 8000)));
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool copies;  // whether the document must copy what it uses first
+  } cases[] = {
+      {"overwritten in place by another program",
+       [&] {
+         EXPECT_EQ(runTool({"dd", "if=/dev/urandom", "of=" + path, "bs=4096", "seek=1", "count=64", "conv=notrunc"}), 0);
+       },
+       true},
+      {"written over by this program",
+       [&] {
+         QFile f(path);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         f.seek(1000);
+         f.write(QByteArray(100000, '\x7f'));
+       },
+       true},
+      {"copied over", [&] { EXPECT_EQ(runTool({"cp", other, path}), 0); }, true},
+      {"truncated", [&] { EXPECT_EQ(::truncate(QFile::encodeName(path).constData(), 100), 0); }, true},
+      {"emptied by another program", [&] { EXPECT_EQ(runTool({"sh", "-c", ": > \"$1\"", "sh", path}), 0); }, true},
+      {"deleted", [&] { EXPECT_EQ(runTool({"rm", path}), 0); }, false},
+      {"replaced by rename",
+       [&] { EXPECT_EQ(runTool({"sh", "-c", "cp \"$1\" \"$2.new\" && mv \"$2.new\" \"$2\"", "sh", other, path}), 0); },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(writeWav(path, s));
+    SampleStore st(44100, 2, work);
+    {
+      auto d = audio::Decoder::open(path);
+      ASSERT_TRUE(d);
+      ASSERT_EQ(st.load(*d), audio::Ok);
+    }
+    EXPECT_EQ(st.poolBytes(), 0) << "read in place";
+    const std::vector<float> atOpen = all(st);
+    expectSame(atOpen, s.samples);
+    c.change();
+    EXPECT_EQ(all(st), atOpen);
+    EXPECT_EQ(st.poolBytes() > 0, c.copies);
+    ASSERT_EQ(st.remove(100, SampleStore::kBlockFrames), audio::Ok);
+    ASSERT_TRUE(st.undo());
+    EXPECT_EQ(all(st), atOpen);
+  }
+}
+
+// Where no lease can be had (here: the file is open for writing), the file is copied at open.
+TEST_F(SampleStoreTest, AWavOpenForWritingElsewhereIsCopied) {
+  const Sound s = numbered(SampleStore::kBlockFrames + 10, 2);
+  const QString path = tempPath("busy.wav");
+  ASSERT_TRUE(writeWav(path, s));
+  QFile writer(path);
+  ASSERT_TRUE(writer.open(QIODevice::ReadWrite));
+  SampleStore st(44100, 2, work);
+  auto d = audio::Decoder::open(path);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(st.load(*d), audio::Ok);
+  EXPECT_GT(st.poolBytes(), 0);
+  const std::vector<float> atOpen = all(st);
+  writer.seek(44);
+  writer.write(QByteArray(40000, '\x11'));
+  writer.close();
+  EXPECT_EQ(all(st), atOpen);
+  expectSame(atOpen, s.samples);
 }
 
 TEST_F(SampleStoreTest, PeaksFollowTheSamples) {
