@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstring>
 
 namespace audio {
@@ -165,35 +167,49 @@ int openUnchanged(const PlainPcm16& run) {
 }
 
 // Blocks that refer to the file where it lies (`source` holds it under a lease); each block's
-// summary is made from its samples as read now.
+// summary is made from its samples as read now, by a few threads at once.
 int referInPlace(const std::shared_ptr<BlockPool>& source, const PlainPcm16& run, int channels,
                  std::vector<Slice>& out, const ProgressFn& progress) {
-  const int64_t frameBytes = int64_t(channels) * 2;
+  const int64_t frameBytes = int64_t(channels) * 2, K = SampleStore::kBlockFrames;
   // The whole run stays claimed while its blocks are made, so a copy made meanwhile takes it all.
   const size_t total = size_t(run.frames * frameBytes);
   source->claim(run.offset, total);
   ::posix_fadvise(source->fd(), run.offset, int64_t(total), POSIX_FADV_SEQUENTIAL);
-  Reporter report(progress, run.frames);
-  std::vector<int16_t> pcm(size_t(SampleStore::kBlockFrames) * channels);
-  int rc = Ok;
-  for (int64_t done = 0; done < run.frames; done += SampleStore::kBlockFrames) {
-    auto block = std::make_shared<Block>();
-    block->frames = std::min(SampleStore::kBlockFrames, run.frames - done);
-    block->channels = channels;
-    block->offset = run.offset + done * frameBytes;
-    if (!source->read(block->offset, pcm.data(), block->bytes())) {
-      rc = FileUnreadable;
-      break;
+  const int64_t count = (run.frames + K - 1) / K;
+  std::vector<std::shared_ptr<Block>> blocks(static_cast<size_t>(count));
+  std::atomic<int64_t> next{0}, made{0};
+  std::atomic<bool> failed{false};
+  // Takes blocks in turn until none is left; the caller's thread also reports progress.
+  auto work = [&](Reporter* report) {
+    std::vector<int16_t> pcm(size_t(K) * channels);
+    for (int64_t i; !failed && (i = next++) < count;) {
+      auto block = std::make_shared<Block>();
+      block->frames = std::min(K, run.frames - i * K);
+      block->channels = channels;
+      block->offset = run.offset + i * K * frameBytes;
+      if (!source->read(block->offset, pcm.data(), block->bytes())) {
+        failed = true;
+        break;
+      }
+      source->claim(block->offset, block->bytes());
+      block->pool = source;
+      summarizePcm16(pcm.data(), block->frames, channels, block->summary);
+      block->buildCoarse();
+      blocks[size_t(i)] = std::move(block);
+      const int64_t done = ++made;
+      if (report) report->at(std::min(done * K, run.frames));
     }
-    source->claim(block->offset, block->bytes());
-    block->pool = source;
-    summarizePcm16(pcm.data(), block->frames, channels, block->summary);
-    block->buildCoarse();
-    out.push_back(Slice{block, 0, block->frames});
-    report.at(done + block->frames);
-  }
+  };
+  const int helpers = int(std::clamp<int64_t>(std::min<int64_t>(std::thread::hardware_concurrency(), 4) - 1, 0, count - 1));
+  std::vector<std::thread> threads;
+  for (int h = 0; h < helpers; ++h) threads.emplace_back(work, nullptr);
+  Reporter report(progress, run.frames);
+  work(&report);
+  for (std::thread& t : threads) t.join();
   source->release(run.offset, total);
-  return rc;
+  if (failed) return FileUnreadable;
+  for (std::shared_ptr<Block>& b : blocks) out.push_back(Slice{b, 0, b->frames});
+  return Ok;
 }
 
 // 16-bit PCM straight from the file: no decoding, no conversion; the kernel copies the blocks

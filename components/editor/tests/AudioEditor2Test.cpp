@@ -193,6 +193,28 @@ TEST_F(AudioEditor2Test, SavesEveryOutputFormatWholeAndSelected) {
   EXPECT_TRUE(QDir(tempPath("out")).entryList(QStringList{"*part*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// A WAV in the document's own format is read where it lies; saving over that very file (the
+// save writes a new file and renames it over) must leave every version of the document whole.
+TEST_F(AudioEditor2Test, SavingOverTheFileTheDocumentReadsKeepsEveryVersion) {
+  AudioEditor2 ed;
+  ed.setTempDirectory(work);
+  const QString path = wavOf(stereoTones(300, 500, 5.0, 44100), "same.wav");
+  ASSERT_EQ(ed.Open(path), 0);
+  EXPECT_EQ(ed.document().poolBytes(), 0) << "read in place";
+  const std::vector<float> opened = documentSamples(ed);
+  ASSERT_EQ(ed.Save(path), 0);
+  EXPECT_EQ(documentSamples(ed), opened);
+  ed.Position().setStartSelect(44100);
+  ed.Position().setSelected(true);
+  ed.Position().setEndSelect(3 * 44100);
+  ASSERT_EQ(ed.DeleteSelect(), 0);
+  const std::vector<float> cut = documentSamples(ed);
+  ASSERT_EQ(ed.Save(path), 0);
+  EXPECT_EQ(readWav(path).samples, cut);
+  ASSERT_TRUE(ed.Undo());
+  EXPECT_EQ(documentSamples(ed), opened);
+}
+
 TEST_F(AudioEditor2Test, SavesToImpossibleTargetsFail) {
   AudioEditor2 ed;
   ASSERT_EQ(ed.Open(wavOf(sine(440, 0.5), "a.wav")), 0);
