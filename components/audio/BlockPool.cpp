@@ -14,6 +14,7 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace audio {
@@ -29,6 +30,41 @@ int openUnlinked(const QString& folder) {
   fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd >= 0) ::unlink(name.constData());
   return fd;
+}
+
+bool writeAll(int fd, const char* p, size_t bytes, int64_t offset) {
+  while (bytes > 0) {
+    ssize_t n = ::pwrite(fd, p, bytes, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    offset += n;
+    bytes -= size_t(n);
+  }
+  return true;
+}
+
+// Copies `bytes` bytes of file `in` at `from` to file `out` at `to`: in the kernel where it
+// can, else by hand.
+bool copyBytes(int in, int64_t from, int out, int64_t to, int64_t bytes) {
+  loff_t src = from, dst = to;
+  while (bytes > 0) {
+    ssize_t n = ::copy_file_range(in, &src, out, &dst, size_t(bytes), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes -= n;
+  }
+  std::vector<char> buf;
+  while (bytes > 0) {
+    buf.resize(size_t(std::min<int64_t>(bytes, 1 << 20)));
+    ssize_t n = ::pread(in, buf.data(), buf.size(), src);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || !writeAll(out, buf.data(), size_t(n), dst)) return false;
+    src += n;
+    dst += n;
+    bytes -= n;
+  }
+  return true;
 }
 
 int64_t summaryEntries(int64_t frames) {
@@ -48,7 +84,31 @@ std::shared_ptr<BlockPool> BlockPool::create(const QString& folder) {
   return std::shared_ptr<BlockPool>(new BlockPool(fd));
 }
 
+namespace {
+
+// File systems whose every write goes through this kernel, so that a lease sees it coming. On
+// network and user-space file systems another machine or process may change the file without
+// breaking a lease here: those files are copied.
+bool localFileSystem(int fd) {
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (uint64_t(fs.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0x01021994:  // tmpfs
+    case 0xF2F52010:  // f2fs
+    case 0x2FC12FC1:  // zfs
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<BlockPool> BlockPool::borrow(int fd, const QString& copyFolder) {
+  if (!localFileSystem(fd)) return nullptr;
   std::shared_ptr<BlockPool> pool(new BlockPool(fd));
   pool->borrowed_ = true;
   pool->copyFolder_ = copyFolder;
@@ -119,28 +179,7 @@ bool copyRange(int in, int out, int64_t from, int64_t to) {
   // Clones take whole file-system blocks; a length of 0 reaches the end of the file.
   file_clone_range clone{in, uint64_t(alignedFrom), alignedTo >= st.st_size ? 0 : uint64_t(alignedTo - alignedFrom),
                          uint64_t(alignedFrom)};
-  if (::ioctl(out, FICLONERANGE, &clone) == 0) return true;
-  loff_t src = from, dst = from;
-  while (src < to) {
-    ssize_t n = ::copy_file_range(in, &src, out, &dst, size_t(to - src), 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-  }
-  std::vector<char> buf;
-  while (src < to) {
-    buf.resize(size_t(std::min<int64_t>(to - src, 1 << 20)));
-    ssize_t n = ::pread(in, buf.data(), buf.size(), src);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    for (ssize_t done = 0; done < n;) {
-      ssize_t w = ::pwrite(out, buf.data() + done, size_t(n - done), src + done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return false;
-      done += w;
-    }
-    src += n;
-  }
-  return true;
+  return ::ioctl(out, FICLONERANGE, &clone) == 0 || copyBytes(in, from, out, from, to - from);
 }
 
 }  // namespace
@@ -177,37 +216,11 @@ bool BlockPool::detach() {
 }
 
 bool BlockPool::write(int64_t offset, const void* data, size_t bytes) {
-  const char* p = static_cast<const char*>(data);
-  while (bytes > 0) {
-    ssize_t n = ::pwrite(fd_, p, bytes, offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    offset += n;
-    bytes -= size_t(n);
-  }
-  return true;
+  return writeAll(fd_, static_cast<const char*>(data), bytes, offset);
 }
 
 bool BlockPool::copyFrom(int fd, int64_t from, int64_t offset, size_t bytes) {
-  loff_t in = from, out = offset;
-  while (bytes > 0) {
-    ssize_t n = ::copy_file_range(fd, &in, fd_, &out, bytes, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    bytes -= size_t(n);
-  }
-  std::vector<char> buf;
-  while (bytes > 0) {  // where the kernel cannot copy: by hand
-    buf.resize(std::min<size_t>(bytes, 1 << 20));
-    ssize_t n = ::pread(fd, buf.data(), buf.size(), in);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || !write(out, buf.data(), size_t(n))) return false;
-    in += n;
-    out += n;
-    bytes -= size_t(n);
-  }
-  return true;
+  return copyBytes(fd, from, fd_, offset, int64_t(bytes));
 }
 
 bool BlockPool::read(int64_t offset, void* data, size_t bytes) const {

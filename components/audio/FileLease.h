@@ -10,6 +10,8 @@
 //
 // A lease is refused when the file is open for writing anywhere, when it belongs to another user
 // (without CAP_LEASE), and on file systems that do not keep leases; callers then copy the file.
+// Callers also keep to local file systems: on network and user-space ones a write made
+// elsewhere need not break a lease here.
 #include <functional>
 
 namespace audio {
