@@ -17,4 +17,15 @@ QString ExtractFileName(const QString& Path) {
   return i < 0 ? Path : Path.mid(i + 1);
 }
 
+QStringList pathsOfOpenResult(const QString& fileName, QChar separator) {
+  if (!fileName.contains(QChar(0))) return fileName.isEmpty() ? QStringList() : QStringList{fileName};
+  const QStringList pieces = fileName.split(QChar(0));
+  QString folder = pieces.first();
+  if (!folder.endsWith(separator) && !folder.endsWith(QLatin1Char('\\'))) folder += separator;
+  QStringList out;
+  for (int i = 1; i < pieces.size(); ++i)
+    if (!pieces[i].isEmpty()) out << folder + pieces[i];
+  return out;
+}
+
 }  // namespace modPath

@@ -57,6 +57,9 @@ QString stripAmp(QString s) {
   return s;
 }
 
+// A menu item's text as a user reads it: no access-key ampersands, no shortcut after the tab.
+QString itemText(const QString& s) { return stripAmp(s.section(QLatin1Char('\t'), 0, 0)); }
+
 }  // namespace
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
@@ -375,7 +378,7 @@ bool RealApp::walkMenus(const QStringList& path, int firstLevel) {
       if (menus.size() < level) return false;
       for (const auto& mi : menus[menus.size() - 1].toObject()["items"].toArray()) {
         QJsonObject m = mi.toObject();
-        if (stripAmp(m["text"].toString()) == stripAmp(path[k]) && m.contains("cx")) {
+        if (itemText(m["text"].toString()) == stripAmp(path[k]) && m.contains("cx")) {
           target = {m["cx"].toInt(), m["cy"].toInt()};
           return true;
         }

@@ -4,7 +4,9 @@
 #include "batch/engine/frmExport.h"
 #include "platform/core/Paths.h"
 #include "platform/core/VbError.h"
+#include "shared/CoverFields.h"
 #include "shared/UnloadAll.h"
+#include "shared/modPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,7 +173,7 @@ void BatchMainForm::Button38_Click() {
   dlg.setFilter(addDialogFilter());
   try {
     if (!dlg.ShowOpen()) return;
-    for (const QString& path : pathsOfOpenResult(dlg.FileName(), QDir::separator())) lstFiles.AddItem(path);
+    for (const QString& path : modPath::pathsOfOpenResult(dlg.FileName(), QDir::separator())) lstFiles.AddItem(path);
     if (lstFiles.ListCount() > 0) lstFiles.setListIndex(0);
   } catch (const platform::VbError&) {
     // Cancel, or any failure: what was added stays.
@@ -222,24 +224,11 @@ void BatchMainForm::showFieldsFor(TargetFormat format) {
   }
 }
 
-void BatchMainForm::List2_OLEDragDrop(const QStringList& files) {
-  List2.Clear();
-  List2.AddItem(files.first());
-  Text2.setText(files.first());
-  // A file that is not a picture keeps the picture on view, but no cover is set.
-  if (!Image1.LoadPicture(files.first())) {
-    MsgBox(wrongCoverMessage(), vbOKOnly);
-    List2.Clear();
-    Text2.setText("");
-  }
-}
+void BatchMainForm::List2_OLEDragDrop(const QStringList& files) { dropCover(coverFields(), files); }
 
-void BatchMainForm::Button8_Click() {
-  List2.Clear();
-  Text2.setText("");
-  for (TextBox* t : {&txtArtist, &txtAlbum, &txtYear, &txtGerne}) t->setText("");
-  Image1.ClearPicture();
-}
+void BatchMainForm::Button8_Click() { clearTagFields(coverFields()); }
+
+CoverFields BatchMainForm::coverFields() { return {List2, Text2, Image1, txtArtist, txtAlbum, txtYear, txtGerne}; }
 
 // ---- GO ---------------------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "batch/engine/BatchRules.h"
 #include "batch/engine/EngineWindow.h"
 #include "platform/ui/Ui.h"
+#include "shared/CoverFields.h"
 
 #include <array>
 #include <vector>
@@ -132,6 +133,7 @@ protected:
   void Form_Unload(int& Cancel) override;
 
 private:
+  CoverFields coverFields();
   void closeAfterRun();
   bool closeAfterRun_ = false;
 };

@@ -56,17 +56,6 @@ QString soundFileFilter(bool forMemoryLoad) {
   return pieces.join(QString());
 }
 
-QStringList pathsOfOpenResult(const QString& fileName, QChar separator) {
-  if (!fileName.contains(QChar(0))) return fileName.isEmpty() ? QStringList() : QStringList{fileName};
-  const QStringList pieces = fileName.split(QChar(0));
-  QString folder = pieces.first();
-  if (!folder.endsWith(separator) && !folder.endsWith(QLatin1Char('\\'))) folder += separator;
-  QStringList out;
-  for (int i = 1; i < pieces.size(); ++i)
-    if (!pieces[i].isEmpty()) out << folder + pieces[i];
-  return out;
-}
-
 bool acceptedDropPath(const QString& path) {
   static const QStringList endings{"mp3", "mp2", "aac", "mp4", "wav", "ogg", "wma", "wmv", "asx", "asf", "ac3", "cda"};
   return endings.contains(path.right(3));  // case-sensitive, as written
@@ -104,10 +93,6 @@ QString goCheck(const QString& targetPath, int fileCount) {
   if (targetPath.isEmpty()) return kNoTargetPath;
   if (fileCount <= 0) return kNoFiles;
   return {};
-}
-
-QString wrongCoverMessage() {
-  return QStringLiteral("Oooops... wrong format?") + "\r\n\r\n" + QStringLiteral(" Will accept BMP, JPG and GIF format only.");
 }
 
 QString targetPathOf(const QString& chosenFolder, QChar separator) {

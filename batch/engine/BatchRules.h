@@ -19,9 +19,6 @@ constexpr int kAddDialogFlags = 2621952;
 // The filter of the engine's sound-file dialogs (background, sound-file tools, load): 31 patterns
 // in its first entry.
 QString soundFileFilter(bool forMemoryLoad = false);
-// The paths an open dialog's result names: several files come as folder NUL name NUL name ...;
-// each name is joined to the folder with exactly one separator. One path comes back as it is.
-QStringList pathsOfOpenResult(const QString& fileName, QChar separator = QLatin1Char('/'));
 // A dropped path is taken when its last three characters are, exactly as written, one of the
 // twelve endings ("mp3", "mp2", "aac", "mp4", "wav", "ogg", "wma", "wmv", "asx", "asf", "ac3", "cda").
 bool acceptedDropPath(const QString& path);
@@ -43,8 +40,6 @@ int exportFormatIndex(TargetFormat format);
 QString goCheck(const QString& targetPath, int fileCount);
 inline const QString kNoTargetPath = QStringLiteral("ERROR: the target path must be set.");
 inline const QString kNoFiles = QStringLiteral("ERROR: there are no files added to the list to transform.");
-// The message of a cover that is not a picture.
-QString wrongCoverMessage();
 // The target folder a Set Path gives: the folder with a separator behind it; a cancelled
 // browser ("") leaves the target empty, never a lone separator.
 QString targetPathOf(const QString& chosenFolder, QChar separator = QLatin1Char('/'));

@@ -25,21 +25,32 @@ TrackTitle SplitTrackTitle(const QString& entry) {
   return {entry.left(colon), entry.mid(colon + 1)};
 }
 
-QString TitleEntryOf(Tags& tags, const QString& path) {
-  const int32_t kinds = tags.LoadFromFile(path);
-  if (kinds & TagKindId3v2) return tags.ID3V2_TextFrameGet("TRCK") + ':' + tags.ID3V2_TextFrameGet("TIT2");
-  if (kinds & TagKindWma) {
+TitleRead ReadTitleEntry(Tags& tags, const QString& path) {
+  TitleRead r;
+  r.kinds = tags.LoadFromFile(path);
+  r.error = tags.LastError();
+  if (r.kinds & TagKindId3v2) {
+    r.entry = tags.ID3V2_TextFrameGet("TRCK") + ':' + tags.ID3V2_TextFrameGet("TIT2");
+  } else if (r.kinds & TagKindWma) {
     QString track = tags.WMA_AttributeGet("WM/TrackNumber");
     if (track.isEmpty()) track = tags.WMA_AttributeGet("WM/Track");
-    return track + ':' + tags.WMA_AttributeGet("Title");
+    r.entry = track + ':' + tags.WMA_AttributeGet("Title");
+  } else if (r.kinds & TagKindOggVorbis) {
+    r.entry = tags.OGG_FieldGet(14) + ':' + tags.OGG_FieldGet(13);
+  } else if (r.kinds & TagKindFlac) {
+    r.entry = tags.FLAC_FieldGet("TRACKNUMBER") + ':' + tags.FLAC_FieldGet("TITLE");
+  } else if (r.kinds & TagKindId3v1) {
+    r.entry = tags.ID3V1_FieldGet(5) + ':' + tags.ID3V1_FieldGet(0);
   }
-  if (kinds & TagKindOggVorbis) return tags.OGG_FieldGet(14) + ':' + tags.OGG_FieldGet(13);
-  if (kinds & TagKindFlac) return tags.FLAC_FieldGet("TRACKNUMBER") + ':' + tags.FLAC_FieldGet("TITLE");
-  if (kinds & TagKindId3v1) return tags.ID3V1_FieldGet(5) + ':' + tags.ID3V1_FieldGet(0);
-  return QStringLiteral(":");
+  return r;
 }
 
 QString FormatKey(const QString& path) { return modPath::ExtractFileName(path).right(3).toUpper(); }
+
+bool HasWriter(const QString& path) {
+  static const QStringList keys{"MP3", "WMA", "OGG", "LAC"};
+  return keys.contains(FormatKey(path));
+}
 
 QString TitleFor(const QString& path, const TrackTitle& entry) {
   if (!entry.title.isEmpty()) return entry.title;
@@ -76,7 +87,7 @@ bool flacHoldsCover(Tags& tags, const QString& cover) {
 
 int32_t TagFile(Tags& tags, const QString& path, const QString& entry, const SharedValues& v) {
   const QString key = FormatKey(path);
-  if (key != "MP3" && key != "WMA" && key != "OGG" && key != "LAC") return ErrNone;
+  if (!HasWriter(path)) return ErrNone;
   if (!QFile::exists(path)) return ErrFileMissing;
   if (tags.LoadFromFile(path) == TagKindNone && tags.LastError() != ErrNone) return tags.LastError();
   const TrackTitle parts = SplitTrackTitle(entry);

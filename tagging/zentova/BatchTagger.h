@@ -37,11 +37,20 @@ QString AddBackslash(const QString& text);
 TrackTitle SplitTrackTitle(const QString& entry);
 
 // The title-list entry "track:title" read from the file's tags: ID3v2 or WMA first, then Ogg,
-// FLAC and ID3v1; ":" when the file has none.
-QString TitleEntryOf(soundeditor::Tags& tags, const QString& path);
+// FLAC and ID3v1; ":" when the file has none or cannot be read. Loading makes the file the tags
+// object's current file.
+struct TitleRead {
+  QString entry = QStringLiteral(":");
+  int32_t kinds = 0;  // the TagKind mask the load gave
+  int32_t error = 0;  // the load's code: not 0 when the file could not be read
+};
+TitleRead ReadTitleEntry(soundeditor::Tags& tags, const QString& path);
+inline QString TitleEntryOf(soundeditor::Tags& tags, const QString& path) { return ReadTitleEntry(tags, path).entry; }
 
 // The writer key: the last three characters of the file name, upper-cased ("MP3", "WMA", "OGG", "LAC").
 QString FormatKey(const QString& path);
+// Whether the file's key has a writer; other files are skipped without a word.
+bool HasWriter(const QString& path);
 
 // The title written: the entry's title, or the file name less its last four characters.
 QString TitleFor(const QString& path, const TrackTitle& entry);

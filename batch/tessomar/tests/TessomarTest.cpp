@@ -11,6 +11,7 @@
 #include "components/soundeditor/analyzer/WaveAnalyzer.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/testing/UiTest.h"
+#include "shared/modPath.h"
 #include "testsupport/Signals.h"
 
 #include <QFile>
@@ -53,10 +54,10 @@ TEST(BatchRulesTest, RoundingStripAndPercentArithmetic) {
 
 TEST(BatchRulesTest, ListPathsEndingsTargetAndAddresses) {
   const QChar nul(0);
-  EXPECT_EQ(pathsOfOpenResult(QString("/") + nul + "a.mp3" + nul + "b.mp3"), QStringList({"/a.mp3", "/b.mp3"}));
-  EXPECT_EQ(pathsOfOpenResult(QString("/music") + nul + "a.mp3"), QStringList({"/music/a.mp3"}));
-  EXPECT_EQ(pathsOfOpenResult("/one/c.wav"), QStringList({"/one/c.wav"}));
-  EXPECT_TRUE(pathsOfOpenResult("").isEmpty());
+  EXPECT_EQ(modPath::pathsOfOpenResult(QString("/") + nul + "a.mp3" + nul + "b.mp3"), QStringList({"/a.mp3", "/b.mp3"}));
+  EXPECT_EQ(modPath::pathsOfOpenResult(QString("/music") + nul + "a.mp3"), QStringList({"/music/a.mp3"}));
+  EXPECT_EQ(modPath::pathsOfOpenResult("/one/c.wav"), QStringList({"/one/c.wav"}));
+  EXPECT_TRUE(modPath::pathsOfOpenResult("").isEmpty());
   for (const char* p : {"a.mp3", "b.wav", "c.ac3", "d.cda", "e.asx"}) EXPECT_TRUE(acceptedDropPath(p)) << p;
   for (const char* p : {"X.MP3", "y.flac", "z.aiff", "mp3", ""}) EXPECT_EQ(acceptedDropPath(p), QString(p) == "mp3") << p;
   EXPECT_EQ(targetPathOf(""), "");
