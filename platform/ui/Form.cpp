@@ -5,7 +5,6 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Internal.h"
 #include "platform/ui/Keys.h"
-#include "platform/ui/Controls.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Probe.h"
 #include "platform/ui/TextFit.h"
@@ -702,11 +701,9 @@ void Form::PopupMenu(Menu& menu, int flags, int x, int y) {
   delete popup;
 }
 
-bool Form::menuShortcut(int keyCode, int shift, Control* target) {
-  const bool inTextBox = dynamic_cast<TextBox*>(target) != nullptr;
+bool Form::menuShortcut(int keyCode, int shift) {
   for (Menu* m : menus_) {
     if (m->matchesShortcut(keyCode, shift)) {
-      if (inTextBox && m->ShortcutYieldsToText()) return false;
       if (!m->usable()) return false;  // a disabled or hidden item lets the key through
       m->choose();
       return true;
@@ -724,7 +721,7 @@ bool Form::dispatchKey(int keyCode, int shift, Control* target, bool release) {
     if (kc && target && target->Parent() == this) target->KeyUp(kc, shift);
     return kc == 0;
   }
-  if (menuShortcut(keyCode, shift, target)) return true;
+  if (menuShortcut(keyCode, shift)) return true;
   if (!loaded_) return true;
   if (style_->keyPreview) Form_KeyDown(kc, shift);
   if (kc == 0 || !loaded_) return true;

@@ -190,7 +190,7 @@ private:
   void runModal();
   void placeOnFirstShow(Form* owner);
   friend class FormWindow;
-  bool menuShortcut(int keyCode, int shift, Control* target);
+  bool menuShortcut(int keyCode, int shift);
   QString name_;
   bool initialized_ = false;
   bool loaded_ = false;

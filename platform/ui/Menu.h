@@ -34,10 +34,6 @@ public:
   // "Ctrl+O", "F5", "Shift+Del", "" for none.
   QString Shortcut();
   void setShortcut(const QString& keys);
-  // A shortcut that is also a text-editing key (Ctrl+C, Ctrl+X, Ctrl+A): while a text box has the
-  // focus the key edits its text and the item does not run.
-  bool ShortcutYieldsToText() const { return yieldsToText_; }
-  void setShortcutYieldsToText(bool on) { yieldsToText_ = on; }
 
   Menu* ParentMenu() const { return parent_; }
   const std::vector<Menu*>& Items() const { return children_; }
@@ -71,7 +67,7 @@ private:
   QString caption_;
   QString shortcut_;
   int scKey_ = 0, scShift_ = 0;
-  bool checked_ = false, enabled_ = true, visible_ = true, yieldsToText_ = false;
+  bool checked_ = false, enabled_ = true, visible_ = true;
 };
 
 }  // namespace platform::ui

@@ -60,11 +60,16 @@ QString TitleFor(const QString& path, const TrackTitle& entry) {
 
 namespace {
 
-// Runs the calls in order and keeps the first failure.
+// Runs the calls in order and keeps the first failure. A save runs only while every call before
+// it worked, so a refused cover never leaves a file with its old pictures removed and no new one.
 struct Calls {
   int32_t first = ErrNone;
   void operator()(int32_t result) {
     if (first == ErrNone) first = result;
+  }
+  template <class Save>
+  void save(Save&& s) {
+    if (first == ErrNone) first = s();
   }
 };
 
@@ -105,8 +110,8 @@ int32_t TagFile(Tags& tags, const QString& path, const QString& entry, const Sha
     c(tags.ID3V2_TextFrameSet("TCON", v.genre));
     c(tags.ID3V1_FieldSet(4, kComment));
     if (cover) c(tags.ID3V2_PictureFrameAdd(v.coverPath, " ", 0));
-    c(tags.ID3V2_SaveChanges(2, 1));
-    c(tags.ID3V1_SaveChanges());
+    c.save([&] { return tags.ID3V2_SaveChanges(2, 1); });
+    c.save([&] { return tags.ID3V1_SaveChanges(); });
   } else if (key == "WMA") {
     if (cover)
       for (int16_t i = tags.WMA_PictureCount() - 1; i >= 0; --i) c(tags.WMA_PictureRemove(i));
@@ -118,7 +123,7 @@ int32_t TagFile(Tags& tags, const QString& path, const QString& entry, const Sha
     c(tags.WMA_AttributeSet("WM/Genre", v.genre));
     c(tags.WMA_AttributeSet("Description", kComment));
     if (cover) c(tags.WMA_PictureAdd(v.coverPath, " ", 0));
-    c(tags.WMA_SaveChanges());
+    c.save([&] { return tags.WMA_SaveChanges(); });
   } else if (key == "OGG") {
     c(tags.OGG_FieldSet(5, v.year));
     c(tags.OGG_FieldSet(14, parts.track));
@@ -127,7 +132,7 @@ int32_t TagFile(Tags& tags, const QString& path, const QString& entry, const Sha
     c(tags.OGG_FieldSet(0, v.album));
     c(tags.OGG_FieldSet(7, v.genre));
     c(tags.OGG_FieldSet(2, kComment));
-    c(tags.OGG_SaveChanges());
+    c.save([&] { return tags.OGG_SaveChanges(); });
   } else {
     c(tags.FLAC_FieldSet("TITLE", title));
     c(tags.FLAC_FieldSet("DATE", v.year));
@@ -136,7 +141,7 @@ int32_t TagFile(Tags& tags, const QString& path, const QString& entry, const Sha
     c(tags.FLAC_FieldSet("GENRE", v.genre));
     c(tags.FLAC_FieldSet("COMMENT", kComment));
     if (cover && !flacHoldsCover(tags, v.coverPath)) c(tags.FLAC_PictureAdd(v.coverPath, " ", 0));
-    c(tags.FLAC_SaveChanges());
+    c.save([&] { return tags.FLAC_SaveChanges(); });
   }
   return c.first;
 }

@@ -10,7 +10,8 @@
 //   chosen the stored pictures stay and nothing is added. A FLAC cover equal to a stored picture
 //   is not added again. The FLAC comment is written as "COMMENT".
 // - A file whose tags cannot be loaded, or whose save fails, is counted as not tagged; no file ever
-//   receives another file's title or track.
+//   receives another file's title or track. When any call fails (a cover that is too large or no
+//   picture, say) nothing is saved: a file is written whole or left as it was.
 #include "components/soundeditor/tags/Tags.h"
 
 #include <QString>

@@ -78,6 +78,10 @@ frmMainForm::frmMainForm() : Form("frmMain") {
   Button11.Click = [this] { Button11_Click(); };
   Button13.Click = [this] { Button13_Click(); };
   Timer2.Tick = [this] { Timer2_Timer(); };
+  for (TextBox* box : {&txtArtist, &txtAlbum, &txtGerne, &txtYear}) {
+    box->GotFocus = [this] { editKeysToText(true); };
+    box->LostFocus = [this] { editKeysToText(false); };
+  }
   ActiveSoundEditor1.LoadStart = [this] { progressStart(); };
   ActiveSoundEditor1.WaveAnalysisStart = [this] { progressStart(); };
   ActiveSoundEditor1.LoadPerc = [this](int p) { progressPercent(p); };
@@ -115,7 +119,6 @@ void frmMainForm::Design() {
   mnuAbout.setCaption("About");
   mnuSupport.setCaption("On-line Support");
   mnuMembership.setCaption("Membership");
-  for (Menu* m : {&mnuadd, &mnuClear, &mnuStopPlay}) m->setShortcutYieldsToText(true);
   setClientSize(8925, 5100);  // after the menus: the menu bar takes no room from the client area
 
   Label9.setCaption("Files to Perform Function to:");
@@ -276,6 +279,14 @@ void frmMainForm::rebuildTitleList() {
   if (rows == 0) return;
   selectRow(lstFiles, 1);
   clickStep();
+}
+
+// While a text box has the focus, Ctrl+A, Ctrl+C and Ctrl+X select, copy and cut its text: their
+// menu items give up the keys until the focus leaves (the menus still run them when chosen).
+void frmMainForm::editKeysToText(bool toText) {
+  mnuadd.setShortcut(toText ? "" : "Ctrl+A");
+  mnuClear.setShortcut(toText ? "" : "Ctrl+C");
+  mnuStopPlay.setShortcut(toText ? "" : "Ctrl+X");
 }
 
 void frmMainForm::mnuadd_Click() {

@@ -138,6 +138,7 @@ protected:
 
 private:
   void showPlaceholder();
+  void editKeysToText(bool toText);
   void openSetting(const QString& name);
   void progressStart();
   void progressPercent(int percent);

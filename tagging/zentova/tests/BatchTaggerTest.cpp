@@ -138,6 +138,25 @@ TEST_F(BatchTagger, NoCoverKeepsStoredPicturesAndOwnTitlesStay) {
   EXPECT_FALSE(read(mp3, "id3v2")["fields"].toObject().contains("TALB")) << "an empty album is no frame";
 }
 
+// A cover the tags object refuses (no picture, or too large) leaves every file as it was: the old
+// pictures are not removed without a new one, and the file is reported.
+TEST_F(BatchTagger, RefusedCoverChangesNoFile) {
+  const QString corrupt = suite::test::writeFile(dir_.filePath("corrupt.jpg"), "not a picture");
+  const QString huge = suite::test::writeFile(dir_.filePath("huge.bmp"), QByteArray(17 << 20, '\0'));
+  for (const QString& bad : {corrupt, huge}) {
+    const QString mp3 = audio("old-" + QFileInfo(bad).baseName() + ".mp3");
+    const QString flac = audio("old-" + QFileInfo(bad).baseName() + ".flac");
+    mutagenWrite("import sys\nfrom mutagen.id3 import ID3, APIC\nt=ID3(); t.add(APIC(encoding=3,mime='image/png',desc='old',"
+                 "type=3,data=b'old')); t.save(sys.argv[1], v2_version=3)", {mp3});
+    const QByteArray mp3Before = suite::test::fileBytes(mp3), flacBefore = suite::test::fileBytes(flac);
+    const SharedValues v{"A", "B", "C", "2000", bad};
+    EXPECT_NE(TagFile(tags_, mp3, ":", v), 0) << bad.toStdString();
+    EXPECT_NE(TagFile(tags_, flac, ":", v), 0) << bad.toStdString();
+    EXPECT_EQ(suite::test::fileBytes(mp3), mp3Before) << bad.toStdString();
+    EXPECT_EQ(suite::test::fileBytes(flac), flacBefore) << bad.toStdString();
+  }
+}
+
 TEST_F(BatchTagger, SkippedAndRefusedFiles) {
   const SharedValues v{"A", "B", "C", "2000", ""};
   const QString odd = audio("song.Mp3");

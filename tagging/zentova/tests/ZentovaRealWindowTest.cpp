@@ -34,6 +34,9 @@ TEST_F(ZentovaRealWindow, FilesAddedTypedAndTaggedReachEveryFile) {
       {"txtArtist", "Real Artist"}, {"txtAlbum", "Real Album"}, {"txtGerne", "Jazz"}, {"txtYear", "2001"}};
   for (const auto& [box, text] : fields) {
     ASSERT_TRUE(app.click(box));
+    // Ctrl+A in a text box selects its text (the menu item of that key waits elsewhere).
+    app.type("typo");
+    app.key("ctrl+a");
     app.type(text);
     ASSERT_TRUE(app.waitFor([&] { return app.control(box, "^Zentova").value_or(ProbedControl{}).text == text; })) << box;
   }

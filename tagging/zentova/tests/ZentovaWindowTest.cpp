@@ -7,8 +7,10 @@
 #include "platform/ui/TextFit.h"
 #include "platform/ui/testing/UiTest.h"
 #include "tagging/zentova/BatchTagger.h"
+#include "shared/frnAbout.h"
 #include "tagging/zentova/frmMain.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -283,6 +285,9 @@ TEST_F(ZentovaWindow, HelpBoxesAndPages) {
   EXPECT_EQ(lines[8], "* the image will be shown in the 'cover art' picture box and used as the 'cover art ID tag' for "
                       "your list of files loaded.");
 
+  f().mnuAbout.choose();
+  EXPECT_TRUE(frnAbout->Visible());
+
   // Pages come from settings only: unset opens nothing, set opens that address.
   f().Button11.Click();
   f().mnuSupport.choose();
@@ -317,8 +322,10 @@ TEST_F(ZentovaWindow, CloseBoxDeletesScratchFilesExitDoesNot) {
 TEST_F(ZentovaWindow, EditKeysStayWithTextBoxes) {
   add({audio("a.mp3")});
   f().Show();
+  QApplication::setActiveWindow(f().window());  // focus moves as on a desktop
   f().txtArtist.setText("Copied Artist");
   f().txtArtist.SetFocus();
+  ASSERT_EQ(QApplication::focusWidget(), f().txtArtist.widget());
   f().txtArtist.setSelStart(0);
   f().txtArtist.setSelLength(6);
   f().sendKey('C', vbCtrlMask, &f().txtArtist);
@@ -328,12 +335,24 @@ TEST_F(ZentovaWindow, EditKeysStayWithTextBoxes) {
   EXPECT_EQ(f().txtArtist.SelLength(), 13) << "Ctrl+A selects the text, it opens no dialog";
 
   f().lstFiles.SetFocus();
+  EXPECT_EQ(f().mnuClear.Shortcut(), "Ctrl+C") << "the menus take their keys back";
   f().sendKey('C', vbCtrlMask, &f().lstFiles);
   EXPECT_EQ(f().lstFiles.ItemCount(), 0);
 }
 
-// Play with an empty list, and with a file that cannot be loaded.
-TEST_F(ZentovaWindow, PlayMessages) {
+// Play loads the selected file with the progress bar following, a click on a row stops it; an
+// empty list and a file that cannot be loaded say so.
+TEST_F(ZentovaWindow, PlayAndItsMessages) {
+  const QString mp3 = audio("play.mp3");
+  add({mp3});
+  f().mnuPlay.choose();
+  EXPECT_EQ(f().ActiveSoundEditor1.PlayerStatus(), 1);
+  EXPECT_EQ(f().ProgressBar1.Value(), 100);
+  EXPECT_FALSE(f().ProgressBar1.Visible());
+  f().lstFiles_Click();
+  EXPECT_NE(f().ActiveSoundEditor1.PlayerStatus(), 1);
+  f().mnuClear.choose();
+
   script().answerMsgBox(vbOK);
   f().mnuPlay.choose();
   EXPECT_EQ(script().last().text, "ERROR: there is no file selected to preview.");
