@@ -305,9 +305,17 @@ TEST_F(SampleStoreTest, AWavReadInPlaceKeepsItsSamplesWhateverHappensToTheFile) 
     EXPECT_EQ(st.poolBytes(), 0) << "read in place";
     const std::vector<float> atOpen = all(st);
     expectSame(atOpen, s.samples);
+    // An edit costs the range it touches, not a copy of the file.
+    ASSERT_EQ(st.process(5000, 100, audio::kAllChannels, [](const audio::Chunk& ch) {
+      std::fill_n(ch.samples, ch.frames * 2, 0.5f);
+      return true;
+    }), audio::Ok);
+    const int64_t edited = st.poolBytes();
+    EXPECT_LE(edited, 64 * 1024);
+    ASSERT_TRUE(st.undo());
     c.change();
     EXPECT_EQ(all(st), atOpen);
-    EXPECT_EQ(st.poolBytes() > 0, c.copies);
+    EXPECT_EQ(st.poolBytes() > edited, c.copies);
     ASSERT_EQ(st.remove(100, SampleStore::kBlockFrames), audio::Ok);
     ASSERT_TRUE(st.undo());
     EXPECT_EQ(all(st), atOpen);
