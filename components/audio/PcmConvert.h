@@ -36,8 +36,16 @@ inline void toPcm16(const float* in, int16_t* out, int64_t n) {
   };
   for (; i + 8 <= n; i += 8)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(four(in + i), four(in + i + 4)));
-#endif
+  if (i < n) {  // the last few through the same lanes
+    float tail[8] = {};
+    int16_t done[8];
+    for (int64_t k = i; k < n; ++k) tail[k - i] = in[k];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(done), _mm_packs_epi32(four(tail), four(tail + 4)));
+    for (int64_t k = i; k < n; ++k) out[k] = done[k - i];
+  }
+#else
   for (; i < n; ++i) out[i] = toPcm16(in[i]);
+#endif
 }
 
 inline void fromPcm16(const int16_t* in, float* out, int64_t n) {
