@@ -154,7 +154,8 @@ namespace {
 // Opens the file a decoder found plain 16-bit PCM in and checks it is still that file, as it
 // was then; -1 otherwise (the caller decodes instead).
 int openUnchanged(const PlainPcm16& run) {
-  const int fd = ::open(QFile::encodeName(run.path).constData(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking: a pipe put in the file's place meanwhile must not hang the open.
+  const int fd = ::open(QFile::encodeName(run.path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_dev) == run.device &&
