@@ -1,11 +1,14 @@
 #include "testsupport/TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <unistd.h>
 
 namespace suite::test {
@@ -65,6 +68,18 @@ int runTool(const QStringList& argv, QString* out) {
   p.waitForFinished(600000);
   if (out) *out = QString::fromLocal8Bit(p.readAll());
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+bool processEventsUntil(const std::function<bool()>& done, int ms, const std::function<void()>& each) {
+  const QDeadlineTimer deadline(ms);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    // Sleeps until an event comes, at most a few ms (the timer wakes it).
+    QTimer::singleShot(5, QCoreApplication::instance(), [] {});
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (each) each();
+  }
+  return true;
 }
 
 bool haveTool(const QString& name) { return !QStandardPaths::findExecutable(name).isEmpty(); }

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <ostream>
 
 // Readable QString values in failure messages.
@@ -51,5 +52,10 @@ void restoreWritable(const QString& folder);
 int runTool(const QStringList& argv, QString* out = nullptr);
 // True when a tool is on PATH (tests that need an oracle skip without it).
 bool haveTool(const QString& name);
+
+// Lets queued events through (work finishing on other threads posts them) until `done` holds or
+// `ms` pass; `each` runs after every round (a control's pending events, say). Waits for events
+// between rounds instead of spinning, so parallel tests keep the processor.
+bool processEventsUntil(const std::function<bool()>& done, int ms = 20000, const std::function<void()>& each = {});
 
 }  // namespace suite::test

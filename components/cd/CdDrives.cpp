@@ -191,6 +191,14 @@ QString CdDrives::source(int drive) {
   return d ? d->source : QString();
 }
 
+CdIo_t* CdDrives::openSource(int drive) {
+  std::lock_guard lock(mutex_);
+  Drive* d = find(drive);
+  if (!d) return nullptr;
+  return d->image ? cdio_open_cue(QFile::encodeName(d->source).constData())
+                  : cdio_open(QFile::encodeName(d->source).constData(), DRIVER_DEVICE);
+}
+
 int CdDrives::readTocLocked(Drive& d, Toc& out) {
   out = Toc{};
   d.haveToc = false;

@@ -16,6 +16,10 @@
 #include <mutex>
 #include <vector>
 
+extern "C" {
+typedef struct _CdIo CdIo_t;
+}
+
 namespace cd {
 
 class CdDrives {
@@ -54,6 +58,9 @@ public:
 
   // Where the drive is read from: a device node, or the .cue of an image.
   QString source(int drive);
+  // Opens the drive's source for reading (nullptr when it cannot). Opens are taken one at a time:
+  // the image parser keeps state of its own, and the disc watcher opens drives on its thread.
+  CdIo_t* openSource(int drive);
   // Paranoia mode of real drives (setting "ParanoiaMode", default full checking) and retries
   // per sector (setting "ParanoiaRetries", default 20).
   int paranoiaMode();

@@ -85,8 +85,7 @@ std::unique_ptr<TrackReader> TrackReader::open(int drive, int track, int* error)
   const AudioTrack& t = toc.audio[track - 1];
   impl->start = impl->next = t.startLsn;
   impl->end = t.startLsn + t.sectors;
-  const QByteArray src = QFile::encodeName(drives.source(drive));
-  impl->cdio = impl->image ? cdio_open_cue(src.constData()) : cdio_open(src.constData(), DRIVER_DEVICE);
+  impl->cdio = drives.openSource(drive);
   if (!impl->cdio) {
     *error = NotReady;
     return nullptr;

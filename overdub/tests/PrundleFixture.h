@@ -2,12 +2,13 @@
 // The real Prundle window, offscreen: scripted dialogs, the test clock, its own settings, drive C
 // and scratch folder, and the players on the stepped file device, so that a test moves the
 // sound's clock itself and reads back what was heard.
-#include "components/audio/device/ClockedOutput.h"
+#include "components/player/testing/SteppedPlayback.h"
 #include "overdub/frmMain.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/ui/testing/UiTest.h"
 #include "testsupport/Signals.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,29 +78,14 @@ protected:
   }
 
   // Moves the sound's clock by `ms` (the players render that much) and delivers their events.
-  void advanceSound(int ms) {
-    auto* dev = dynamic_cast<audio::FileOutput*>(win().Mp3play1().outputDevice(0));
-    ASSERT_TRUE(dev);
-    ASSERT_TRUE(dev->advance(int64_t(ms) * player::Amp3dj::kMixRate / 1000));
-    QCoreApplication::processEvents();
-    win().Mp3play1().deliverPendingEvents();
-  }
+  void advanceSound(int ms) { ASSERT_TRUE(player::testing::renderSound(win().Mp3play1(), ms)); }
   // The window's timers and the sound together, in steps of `step` ms.
-  void play(int ms, int step = 40) {
-    for (int t = 0; t < ms; t += step) {
-      advanceSound(step);
-      TestClock::advance(step);
-    }
-  }
+  void play(int ms, int step = 40) { ASSERT_TRUE(player::testing::playSteps(win().Mp3play1(), ms, step)); }
   template <class Pred>
   bool waitFor(Pred pred, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return processEventsUntil(pred, ms, [this] {
       if (frmMain.exists()) win().Mp3play1().deliverPendingEvents();
-    }
-    return pred();
+    });
   }
   // Ends the window (and the device) and returns what was heard.
   Sound heard() {

@@ -1,7 +1,7 @@
 #pragma once
 // A player control on the stepped file device: the test moves the clock and reads back exactly
 // what would have been heard (44.1 kHz stereo float).
-#include "components/audio/device/ClockedOutput.h"
+#include "components/player/testing/SteppedPlayback.h"
 #include "components/audio/device/Devices.h"
 #include "components/player/Amp3dj.h"
 #include "components/player/Amp3djErrors.h"
@@ -59,13 +59,7 @@ protected:
   }
 
   // Runs the clock on for `ms` and lets the events through.
-  void advance(int ms) {
-    auto* dev = dynamic_cast<audio::FileOutput*>(amp().outputDevice(0));
-    ASSERT_TRUE(dev);
-    ASSERT_TRUE(dev->advance(int64_t(ms) * Amp3dj::kMixRate / 1000));
-    QCoreApplication::processEvents();
-    amp().deliverPendingEvents();
-  }
+  void advance(int ms) { ASSERT_TRUE(testing::renderSound(amp(), ms)); }
 
   // Ends the control and returns all that was heard.
   Sound heard() {
@@ -80,12 +74,7 @@ protected:
   }
 
   template <typename Pred>
-  bool waitFor(Pred pred, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return pred();
-  }
+  bool waitFor(Pred pred, int ms = 20000) { return processEventsUntil(pred, ms); }
 
   // Frames [from, from + count) of one channel.
   static std::vector<float> slice(const Sound& s, int64_t from, int64_t count, int channel = 0) {

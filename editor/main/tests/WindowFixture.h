@@ -2,7 +2,7 @@
 // The real main window, offscreen: scripted dialogs, the layer's test clock, its own settings
 // store and drive C (the work drive), and the player on the stepped file device, so that a test
 // moves the sound's clock itself and reads back what was heard.
-#include "components/audio/device/ClockedOutput.h"
+#include "components/player/testing/SteppedPlayback.h"
 #include "components/audio/device/Devices.h"
 #include "platform/core/Paths.h"
 #include "editor/main/WorkFolder.h"
@@ -11,6 +11,7 @@
 #include "platform/ui/testing/UiTest.h"
 #include "shared/MRegistry.h"
 #include "testsupport/Signals.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,29 +78,14 @@ protected:
   // Runs until `pred` holds, letting the player's background work and events through.
   template <class Pred>
   bool waitFor(Pred pred, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return processEventsUntil(pred, ms, [this] {
       if (frmMain.exists()) win().MP3Play1().deliverPendingEvents();
-    }
-    return pred();
+    });
   }
   // Moves the sound's clock by `ms` (the player renders that much) and delivers its events.
-  void advanceSound(int ms) {
-    auto* dev = dynamic_cast<audio::FileOutput*>(win().MP3Play1().outputDevice(0));
-    ASSERT_TRUE(dev);
-    ASSERT_TRUE(dev->advance(int64_t(ms) * player::Amp3dj::kMixRate / 1000));
-    QCoreApplication::processEvents();
-    win().MP3Play1().deliverPendingEvents();
-  }
+  void advanceSound(int ms) { ASSERT_TRUE(player::testing::renderSound(win().MP3Play1(), ms)); }
   // Runs the window's timers and the sound together, in steps of `step` ms.
-  void play(int ms, int step = 40) {
-    for (int t = 0; t < ms; t += step) {
-      advanceSound(step);
-      TestClock::advance(step);
-    }
-  }
+  void play(int ms, int step = 40) { ASSERT_TRUE(player::testing::playSteps(win().MP3Play1(), ms, step)); }
   // Every dialog shown so far, as "Kind|title|text".
   QStringList shownTexts() {
     QStringList out;

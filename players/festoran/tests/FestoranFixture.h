@@ -4,7 +4,7 @@
 // reads back what the window asked of the player control.
 #include "players/festoran/Form1.h"
 
-#include "components/audio/device/ClockedOutput.h"
+#include "components/player/testing/SteppedPlayback.h"
 #include "components/audio/device/Devices.h"
 #include "components/cd/CdDrives.h"
 #include "components/player/Amp3djErrors.h"
@@ -104,16 +104,7 @@ protected:
     return out;
   }
   // The sound and the test clock on in 50 ms steps, the player's events and the timer between.
-  void advance(int ms) {
-    for (int done = 0; done < ms; done += 50) {
-      auto* dev = dynamic_cast<audio::FileOutput*>(f().Amp3dj1().outputDevice(0));
-      ASSERT_TRUE(dev);
-      ASSERT_TRUE(dev->advance(50 * 44100 / 1000));
-      f().Amp3dj1().deliverPendingEvents();
-      TestClock::advance(50);
-      DoEvents();
-    }
-  }
+  void advance(int ms) { ASSERT_TRUE(player::testing::playSteps(f().Amp3dj1(), ms, 50)); }
   // Plays on until `count` more tracks were loaded (at most `maxMs`); the tracks loaded.
   QList<int> playUntilLoads(int count, int maxMs = 8000) {
     QList<int> out = loads();
@@ -124,12 +115,7 @@ protected:
     return out;
   }
   // Lets queued events (the drive watcher, the lookup) run until `done` holds (bounded).
-  static bool waitUntil(const std::function<bool()>& done, int ms = 30000) {
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    return done();
-  }
+  static bool waitUntil(const std::function<bool()>& done, int ms = 30000) { return suite::test::processEventsUntil(done, ms); }
   static std::vector<float> asFloat(const std::vector<int16_t>& pcm) {
     std::vector<float> out;
     for (int16_t v : pcm) out.push_back(float(v) / 32768.0f);

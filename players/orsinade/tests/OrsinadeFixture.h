@@ -3,7 +3,7 @@
 // window's clock on together, answers the dialogs and reads back what went to the player.
 #include "players/orsinade/frmEditor.h"
 
-#include "components/audio/device/ClockedOutput.h"
+#include "components/player/testing/SteppedPlayback.h"
 #include "components/audio/device/Devices.h"
 #include "components/player/Amp3djErrors.h"
 #include "platform/core/Paths.h"
@@ -88,16 +88,7 @@ protected:
   }
 
   // Moves the sound and the window's clock on by `ms`, in 10 ms steps, letting the events through.
-  void advance(int ms) {
-    for (int done = 0; done < ms; done += 10) {
-      auto* dev = dynamic_cast<audio::FileOutput*>(djc().outputDevice(0));
-      ASSERT_TRUE(dev);
-      ASSERT_TRUE(dev->advance(10 * 44100 / 1000));
-      djc().deliverPendingEvents();
-      TestClock::advance(10);
-      DoEvents();
-    }
-  }
+  void advance(int ms) { ASSERT_TRUE(player::testing::playSteps(djc(), ms, 10)); }
   // Lets queued player events through without moving the clock.
   void settle() {
     djc().deliverPendingEvents();
@@ -109,12 +100,7 @@ protected:
     return readWav(heard_);
   }
   // Polls `pred` (letting events through) until it holds; for work done on other threads.
-  bool waitFor(const std::function<bool()>& pred, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return pred();
-  }
+  bool waitFor(const std::function<bool()>& pred, int ms = 20000) { return processEventsUntil(pred, ms); }
   // Frames [from, from + count) of channel 0.
   static std::vector<float> slice(const Sound& s, int64_t from, int64_t count) {
     std::vector<float> out;

@@ -3,7 +3,7 @@
 // the dialogs and reads back what the window sent to the player.
 #include "players/plenvic/frmMain3.h"
 
-#include "components/audio/device/ClockedOutput.h"
+#include "components/player/testing/SteppedPlayback.h"
 #include "components/audio/device/Devices.h"
 #include "platform/ui/testing/UiTest.h"
 #include "testsupport/Signals.h"
@@ -63,15 +63,7 @@ protected:
     return out;
   }
   // Runs the sound on in steps and lets the player's events through.
-  void advance(int ms) {
-    for (int done = 0; done < ms; done += 50) {
-      auto* dev = dynamic_cast<audio::FileOutput*>(f().Amp3dj1().outputDevice(0));
-      ASSERT_TRUE(dev);
-      ASSERT_TRUE(dev->advance(50 * 44100 / 1000));
-      f().Amp3dj1().deliverPendingEvents();
-      DoEvents();
-    }
-  }
+  void advance(int ms) { ASSERT_TRUE(player::testing::playSteps(f().Amp3dj1(), ms, 50, false)); }
   // The paths loaded, in order.
   QStringList loads() {
     QStringList out;

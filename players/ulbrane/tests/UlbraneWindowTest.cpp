@@ -2,7 +2,7 @@
 // the player's events and the position timer, on the stepped file device.
 #include "players/ulbrane/Form1.h"
 
-#include "components/audio/device/ClockedOutput.h"
+#include "components/player/testing/SteppedPlayback.h"
 #include "components/audio/device/Devices.h"
 #include "components/player/PlaylistFile.h"
 #include "platform/ui/testing/UiTest.h"
@@ -54,13 +54,7 @@ protected:
     return row.valid() ? row.Index() : 0;
   }
   // Runs the sound on and lets the player's events through.
-  void advance(int ms) {
-    auto* dev = dynamic_cast<audio::FileOutput*>(f().Amp3dj1().outputDevice(0));
-    ASSERT_TRUE(dev);
-    ASSERT_TRUE(dev->advance(int64_t(ms) * 44100 / 1000));
-    f().Amp3dj1().deliverPendingEvents();
-    DoEvents();
-  }
+  void advance(int ms) { ASSERT_TRUE(player::testing::playSteps(f().Amp3dj1(), ms, ms, false)); }
   std::unique_ptr<Form1Form> form_;
 };
 

@@ -4,6 +4,7 @@
 #include "HaldruneFixture.h"
 
 #include "components/audio/device/tests/PipeSource.h"
+#include "components/player/testing/SteppedPlayback.h"
 #include "recorders/haldrune/RecorderRules.h"
 #include "shared/ConvertChoices.h"
 
@@ -394,12 +395,7 @@ TEST_F(HaldruneWindow, ABandAtItsTopSetBeforeTheFirstLoadLiftsItsFrequencyBy15dB
   f.Button4.Click();
   f.Mp3play1().deliverPendingEvents();
   f.Button1.Click();
-  auto* dev = dynamic_cast<audio::FileOutput*>(f.Mp3play1().outputDevice(0));
-  ASSERT_TRUE(dev);
-  for (int ms = 0; ms < 2000; ms += 50) {
-    ASSERT_TRUE(dev->advance(50 * 44100 / 1000));
-    f.Mp3play1().deliverPendingEvents();
-  }
+  ASSERT_TRUE(player::testing::playSteps(f.Mp3play1(), 2000, 50, false));
   f.Unload();
   resetDefaultForms();
   const Sound heard = readWav(tempPath("heard.wav"));

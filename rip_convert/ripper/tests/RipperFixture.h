@@ -6,6 +6,7 @@
 #include "platform/ui/testing/UiTest.h"
 #include "rip_convert/ripper/Form1.h"
 #include "testsupport/CdImage.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -61,12 +62,7 @@ protected:
     return out;
   }
   // Lets queued events run until `done` holds (bounded by a minute).
-  static bool waitUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(60000);
-    while (!done() && !deadline.hasExpired())
-      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    return done();
-  }
+  static bool waitUntil(const std::function<bool()>& done) { return suite::test::processEventsUntil(done, 60000); }
   bool idle() { return form->CommandRipCdTrack.Enabled() && !form->CommandCancelRipping.Visible(); }
   bool waitRipsDone() {
     return waitUntil([this] { return !form->ActiveSoundRecorder1.CdRipping() && idle() && !form->rip_all; });

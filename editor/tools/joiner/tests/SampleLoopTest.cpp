@@ -1,6 +1,6 @@
 // Sample & Loop: the count box, Insert and Mix measured on the document as saved, the failures
 // that must lose nothing, and the loop test heard on the stepped file device.
-#include "components/audio/device/ClockedOutput.h"
+#include "components/player/testing/SteppedPlayback.h"
 #include "components/player/Amp3dj.h"
 #include "editor/tools/joiner/LoopCount.h"
 #include "editor/tools/joiner/frmJoiner2.h"
@@ -59,13 +59,7 @@ protected:
     form().BtnEnh2.Click();
   }
   // Runs the window's device on for `ms` and lets the player's events through.
-  void advance(int ms) {
-    auto* dev = dynamic_cast<audio::FileOutput*>(form().mp3player()->outputDevice(0));
-    ASSERT_TRUE(dev);
-    ASSERT_TRUE(dev->advance(int64_t(ms) * player::Amp3dj::kMixRate / 1000));
-    QCoreApplication::processEvents();
-    form().mp3player()->deliverPendingEvents();
-  }
+  void advance(int ms) { ASSERT_TRUE(player::testing::renderSound(*form().mp3player(), ms)); }
   // Lengths (frames) of the runs of sound in what was heard.
   static std::vector<int64_t> bursts(const Sound& s) {
     std::vector<int64_t> runs;
