@@ -189,7 +189,13 @@ public:
     const int ch = info_.channels;
     while (done < frames) {
       if (pendingPos_ >= pendingFrames()) {
+        // A frame that fits goes straight into the caller's buffer, not through pending_.
+        direct_ = out + done * ch;
+        directRoom_ = frames - done;
         int r = decodeMore();
+        direct_ = nullptr;
+        done += directGot_;
+        directGot_ = 0;
         if (r < 0) return done ? done : r;
         if (r == 0) break;
         continue;
@@ -262,7 +268,7 @@ private:
         bool ok = convertFrame();
         av_frame_unref(frame_);
         if (!ok) return FileCorrupt;
-        if (pendingPos_ < pendingFrames()) return 1;
+        if (pendingPos_ < pendingFrames() || directGot_ > 0) return 1;
         continue;
       }
       if (rc == AVERROR_EOF) {
@@ -345,6 +351,17 @@ private:
     const int ch = info_.channels;
     int capacity = swr_get_out_samples(swr_, frame_->nb_samples);
     if (capacity <= 0) return true;
+    if (direct_ && seekTarget_ < 0 && capacity <= directRoom_) {
+      uint8_t* outPtr = reinterpret_cast<uint8_t*>(direct_);
+      int got = swr_convert(swr_, &outPtr, capacity, const_cast<const uint8_t**>(frame_->extended_data),
+                            frame_->nb_samples);
+      if (got < 0) return false;
+      delivered_ += got;
+      directGot_ = got;
+      pending_.clear();
+      pendingPos_ = 0;
+      return true;
+    }
     pending_.resize(size_t(capacity) * ch);
     uint8_t* outPtr = reinterpret_cast<uint8_t*>(pending_.data());
     int got = swr_convert(swr_, &outPtr, capacity, const_cast<const uint8_t**>(frame_->extended_data),
@@ -389,6 +406,8 @@ private:
   int swrChannels_ = 0;
   StreamInfo info_;
   std::vector<float> pending_;
+  float* direct_ = nullptr;  // the caller's buffer while read() decodes into it
+  int64_t directRoom_ = 0, directGot_ = 0;
   int64_t pendingPos_ = 0;
   int64_t position_ = 0;
   int64_t seekTarget_ = -1;

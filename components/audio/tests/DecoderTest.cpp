@@ -94,6 +94,14 @@ TEST_F(DecoderTest, DecodesEveryInputFormatWithExactLengthRateAndChannels) {
     EXPECT_EQ(int64_t(got.size()) / c.channels, oracle.frames());
     if (c.lossless) EXPECT_LE(maxDiff(got, src.samples), kLosslessTolerance);
     else EXPECT_NEAR(rms(got), rms(src.samples), 0.05);
+    // Large reads take whole decoded frames straight into the caller's buffer, small ones go
+    // through the decoder's own: the samples must be the same.
+    auto again = audio::Decoder::open(path);
+    ASSERT_TRUE(again);
+    std::vector<float> small, buf(37 * c.channels);
+    for (int64_t n; (n = again->read(buf.data(), 37)) > 0;)
+      small.insert(small.end(), buf.begin(), buf.begin() + n * c.channels);
+    EXPECT_EQ(small, got);
   }
 }
 
