@@ -1,7 +1,8 @@
 // Analyser and playback figures on a 1-minute and a 1-hour 44.1 kHz stereo sound:
 //  - DrawStrip: DrawToDC of a 221 x 25 strip over 10000 positions around the middle (the batch
 //    window draws one every 50 ms);
-//  - Analyze: the overview at resolution 100, synchronous;
+//  - Analyze: the overview at resolution 100, synchronous (also on 10 minutes: the same 16384
+//    columns as an hour, each spanning 6 summaries instead of 38);
 //  - PlayFirstBuffer: PlaySound until the device has taken its first block (null device).
 #include "components/audio/device/OutputDevice.h"
 #include "components/soundeditor/ActiveSoundEditor.h"
@@ -82,7 +83,7 @@ void PlayFirstBuffer(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(DrawStrip)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Analyze)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(Analyze)->Arg(1)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlayFirstBuffer)->Arg(1)->Arg(60)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

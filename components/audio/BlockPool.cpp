@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -251,61 +252,76 @@ Block::~Block() {
 
 void Block::buildCoarse() {
   coarse.clear();
-  levelStart.clear();
-  const int64_t ch = channels;
-  int64_t count = channels > 0 ? int64_t(summary.size()) / (ch * 2) : 0;
-  const int16_t* below = summary.data();
-  std::vector<int64_t> starts;
-  int64_t at = 0;
-  // Sizes first, so that `below` never points into a vector that grows.
-  for (int64_t n = count; n > 1;) {
-    n = (n + 1) / 2;
-    starts.push_back(at);
-    at += n;
-  }
-  coarse.resize(size_t(at * ch * 2));
-  levelStart = starts;
-  for (size_t l = 0; l < starts.size(); ++l) {
-    const int64_t n = (count + 1) / 2;
-    int16_t* out = coarse.data() + starts[l] * ch * 2;
-    for (int64_t i = 0; i < n; ++i)
-      for (int64_t c = 0; c < ch; ++c) {
-        const int16_t* a = below + ((2 * i) * ch + c) * 2;
-        int16_t lo = a[0], hi = a[1];
-        if (2 * i + 1 < count) {
-          const int16_t* b = below + ((2 * i + 1) * ch + c) * 2;
-          lo = std::min(lo, b[0]);
-          hi = std::max(hi, b[1]);
-        }
-        out[(i * ch + c) * 2] = lo;
-        out[(i * ch + c) * 2 + 1] = hi;
+  const int64_t ch = channels, stride = ch * 2;
+  const int64_t count = channels > 0 ? int64_t(summary.size()) / stride : 0;
+  const int64_t groups = count / kGroupEntries;  // whole groups only; a short tail is read entry by entry
+  if (groups == 0) return;
+  int levels = 0;
+  while ((int64_t(1) << levels) <= groups) ++levels;
+  coarse.resize(size_t(levelStart(levels, groups) * stride));
+  for (int64_t g = 0; g < groups; ++g)
+    for (int64_t c = 0; c < ch; ++c) {
+      const int16_t* e = summary.data() + (g * kGroupEntries * ch + c) * 2;
+      int16_t lo = e[0], hi = e[1];
+      for (int k = 1; k < kGroupEntries; ++k) {
+        lo = std::min(lo, e[k * stride]);
+        hi = std::max(hi, e[k * stride + 1]);
       }
-    below = out;
-    count = n;
+      coarse[size_t((g * ch + c) * 2)] = lo;
+      coarse[size_t((g * ch + c) * 2 + 1)] = hi;
+    }
+  for (int l = 1; l < levels; ++l) {
+    const int64_t half = int64_t(1) << (l - 1), n = groups - 2 * half + 1;
+    const int16_t* below = coarse.data() + levelStart(l - 1, groups) * stride;
+    int16_t* out = coarse.data() + levelStart(l, groups) * stride;
+    for (int64_t i = 0; i < n * stride; i += 2) {
+      out[i] = std::min(below[i], below[i + half * stride]);
+      out[i + 1] = std::max(below[i + 1], below[i + 1 + half * stride]);
+    }
   }
 }
 
 void Block::entryRange(int64_t first, int64_t last, int channel, int16_t& lo, int16_t& hi) const {
-  // Bottom-up over the levels, taking at most the node at either end of each level. Both ends
-  // are read and only used when odd: no branch the processor could mispredict.
+  static_assert(kGroupEntries == 4, "the edges below read kGroupEntries - 1 entries at each end");
   const int64_t stride = int64_t(channels) * 2;
-  int16_t l0 = 32767, h0 = -32768;  // locals: the out references could alias the levels
-  const int16_t* level = summary.data() + channel * 2;
-  for (size_t l = 0;; ++l) {
-    const int16_t* a = level + first * stride;
-    const int16_t* b = level + (last - 1) * stride;
-    const bool takeA = first & 1, takeB = last & 1;
-    l0 = std::min(l0, takeA ? a[0] : int16_t(32767));
-    h0 = std::max(h0, takeA ? a[1] : int16_t(-32768));
-    l0 = std::min(l0, takeB ? b[0] : int16_t(32767));
-    h0 = std::max(h0, takeB ? b[1] : int16_t(-32768));
-    first = (first + 1) >> 1;
-    last >>= 1;
-    if (first >= last) break;
-    level = coarse.data() + levelStart[l] * stride + channel * 2;
+  const int16_t* entries = summary.data() + channel * 2;
+  // The entries outside the whole groups [g0, g1) are at most three at each end (six in all when
+  // there is no whole group); reading three at each end, held inside the run, takes them all
+  // without a branch that depends on where the run starts (min/max do not mind a repeat).
+  int16_t l0 = 32767, h0 = -32768;  // locals: the out references could alias the tables
+  for (int64_t j = 0; j < kGroupEntries - 1; ++j) {
+    const int16_t* a = entries + std::min(first + j, last - 1) * stride;
+    const int16_t* b = entries + std::max(last - 1 - j, first) * stride;
+    l0 = std::min({l0, a[0], b[0]});
+    h0 = std::max({h0, a[1], b[1]});
+  }
+  const int64_t groups = int64_t(summary.size()) / stride / kGroupEntries;
+  const int64_t g0 = (first + kGroupEntries - 1) / kGroupEntries;
+  const int64_t g1 = std::min<int64_t>(last / kGroupEntries, groups);
+  if (g1 > g0) {
+    const int level = std::bit_width(uint64_t(g1 - g0)) - 1;
+    const int16_t* table = coarse.data() + levelStart(level, groups) * stride + channel * 2;
+    const int16_t* a = table + g0 * stride;
+    const int16_t* b = table + (g1 - (int64_t(1) << level)) * stride;
+    l0 = std::min({l0, a[0], b[0]});
+    h0 = std::max({h0, a[1], b[1]});
   }
   lo = l0;
   hi = h0;
+}
+
+void Block::prefetchRange(int64_t first, int64_t last, int channel) const {
+  const int64_t stride = int64_t(channels) * 2;
+  const int16_t* entries = summary.data() + channel * 2;
+  __builtin_prefetch(entries + first * stride);
+  __builtin_prefetch(entries + (last - 1) * stride);
+  const int64_t groups = int64_t(summary.size()) / stride / kGroupEntries;
+  const int64_t g0 = (first + kGroupEntries - 1) / kGroupEntries, g1 = std::min<int64_t>(last / kGroupEntries, groups);
+  if (g1 <= g0) return;
+  const int level = std::bit_width(uint64_t(g1 - g0)) - 1;
+  const int16_t* table = coarse.data() + levelStart(level, groups) * stride + channel * 2;
+  __builtin_prefetch(table + g0 * stride);
+  __builtin_prefetch(table + (g1 - (int64_t(1) << level)) * stride);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -658,36 +674,54 @@ void keepChannels(float* samples, const float* old, int64_t frames, int channels
   }
 }
 
-void summarize(const std::vector<Slice>& slices, int channels, int64_t total, int64_t start, int64_t frames,
-               int channel, int columns, std::vector<Peak>& out, bool summariesOnly, bool coarse) {
-  out.assign(size_t(std::max(columns, 0)), Peak{});
+namespace {
+
+// Min/max of the channels [first, first + count) into outs[0..count), one walk for all of them:
+// the channels of an entry lie side by side, so the others cost little more than one.
+void summarizeChannels(const std::vector<Slice>& slices, int channels, int64_t total, int64_t start, int64_t frames,
+                       int first, int count, int columns, std::vector<Peak>* const* outs, bool summariesOnly,
+                       bool coarse) {
+  for (int k = 0; k < count; ++k) outs[k]->assign(size_t(std::max(columns, 0)), Peak{});
   start = std::clamp<int64_t>(start, 0, total);
   frames = std::clamp<int64_t>(frames, 0, total - start);
-  if (columns <= 0 || frames <= 0 || channel < 0 || channel >= channels) return;
-  std::vector<bool> seen(out.size(), false);
+  if (columns <= 0 || frames <= 0 || first < 0 || count < 1 || first + count > channels) return;
+  std::vector<bool> seen(size_t(columns), false);
+  // The min/max of the piece being merged, per channel of the set.
+  std::vector<float> loV(static_cast<size_t>(count)), hiV(static_cast<size_t>(count));
+  float* lo = loV.data();
+  float* hi = hiV.data();
+  auto put = [&](int64_t c) {
+    if (!seen[size_t(c)]) {
+      for (int k = 0; k < count; ++k) (*outs[k])[size_t(c)] = Peak{lo[k], hi[k]};
+      seen[size_t(c)] = true;
+      return;
+    }
+    for (int k = 0; k < count; ++k) {
+      Peak& p = (*outs[k])[size_t(c)];
+      p = Peak{std::min(p.min, lo[k]), std::max(p.max, hi[k])};
+    }
+  };
   auto column = [&](int64_t docPos) {
     return std::clamp<int64_t>((docPos - start) * columns / frames, 0, columns - 1);
   };
-  // The frames [from, to) have this min and max: every column they reach takes them (a column
-  // is reached by its first frame only, unless summaries stand for columns narrower than them).
-  auto merge = [&](int64_t from, int64_t to, float lo, float hi) {
+  // The frames [from, to) have the min and max in lo/hi: every column they reach takes them (a
+  // column is reached by its first frame only, unless summaries stand for columns narrower than them).
+  auto merge = [&](int64_t from, int64_t to) {
     // Columns narrower than a frame belong to the frames that reach into them.
-    const int64_t first = column(from);
-    const int64_t last = summariesOnly ? std::clamp<int64_t>(((to - start) * columns + frames - 1) / frames - 1, first, columns - 1)
-                                       : first;
-    for (int64_t c = first; c <= last; ++c) {
-      Peak& p = out[size_t(c)];
-      if (!seen[size_t(c)]) p = Peak{lo, hi};
-      else p = Peak{std::min(p.min, lo), std::max(p.max, hi)};
-      seen[size_t(c)] = true;
-    }
+    const int64_t firstColumn = column(from);
+    const int64_t lastColumn =
+        summariesOnly ? std::clamp<int64_t>(((to - start) * columns + frames - 1) / frames - 1, firstColumn, columns - 1)
+                      : firstColumn;
+    for (int64_t c = firstColumn; c <= lastColumn; ++c) put(c);
   };
   if (!summariesOnly && frames / columns < SampleStore::kSummaryFrames) {
     // Zoomed in: the samples themselves.
     std::vector<float> buf(size_t(frames) * channels);
     readSlices(slices, channels, start, frames, buf.data());
-    for (int64_t f = 0; f < frames; ++f)
-      merge(start + f, start + f + 1, buf[f * channels + channel], buf[f * channels + channel]);
+    for (int64_t f = 0; f < frames; ++f) {
+      for (int k = 0; k < count; ++k) lo[k] = hi[k] = buf[size_t(f * channels + first + k)];
+      merge(start + f, start + f + 1);
+    }
     return;
   }
   const int64_t end = start + frames, K = SampleStore::kSummaryFrames;
@@ -710,46 +744,110 @@ void summarize(const std::vector<Slice>& slices, int channels, int64_t total, in
     }
     return cursor;
   };
-  auto into = [&](int64_t c, float lo, float hi) {
-    Peak& p = out[size_t(c)];
-    p = seen[size_t(c)] ? Peak{std::min(p.min, lo), std::max(p.max, hi)} : Peak{lo, hi};
-    seen[size_t(c)] = true;
+  auto runInto = [&](const Block& b, int64_t from, int64_t to) {
+    for (int k = 0; k < count; ++k) {
+      int16_t l, h;
+      b.entryRange(from, to, first + k, l, h);
+      lo[k] = fromPcm16(l);
+      hi[k] = fromPcm16(h);
+    }
   };
+  // Wide views: the entries whose first frames share one column go in as one run; the block's
+  // range table gives its min/max at a cost that does not follow the run's length. Each entry
+  // belongs to the column of its first frame (cut by the slice or the range: where the cut
+  // starts), so a run ends at the first entry that starts in the next column.
+  // A long document's summaries lie outside the processor's caches, and a column reads only a
+  // few of their lines: the runs of one block are laid out, and their lines fetched, while the
+  // runs of the block before are read.
+  struct Run {
+    int64_t first, last, column;
+  };
+  std::vector<Run> laid, ready;
+  const Block* readyBlock = nullptr;
+  auto readRuns = [&] {
+    for (const Run& run : ready) {
+      runInto(*readyBlock, run.first, run.last);
+      put(run.column);
+    }
+    ready.clear();
+  };
+  const bool wide = runs && !summariesOnly;
   int64_t pos = 0;
-  for (const Slice& s : slices) {
+  for (size_t i = 0; i < slices.size(); ++i) {
+    const Slice& s = slices[i];
     if (pos >= end) break;
     const int64_t sEnd = pos + s.frames;
     if (sEnd > start) {
       const Block& b = *s.block;
       const int64_t lastEntry = (s.offset + s.frames - 1) / K;
-      for (int64_t e = std::max(s.offset, start - pos + s.offset) / K; e <= lastEntry; ++e) {
+      const int64_t firstEntry = std::max(s.offset, start - pos + s.offset) / K;
+      if (wide) {
+        if (i + 1 < slices.size()) __builtin_prefetch(slices[i + 1].block.get());
+        for (int64_t e = firstEntry; e <= lastEntry;) {
+          const int64_t docPos = pos + std::max(e * K, s.offset) - s.offset;
+          if (docPos >= end) break;
+          const int64_t c = columnAt(std::max(docPos, start));
+          const int64_t limit = c + 1 >= columns ? end : start + q + (r > 0);
+          const int64_t runEnd = std::min(lastEntry + 1, (limit - pos + s.offset + K - 1) / K);
+          laid.push_back(Run{e, runEnd, c});
+          b.prefetchRange(e, runEnd, first);
+          e = runEnd;
+        }
+        readRuns();
+        std::swap(laid, ready);
+        readyBlock = &b;
+        pos = sEnd;
+        continue;
+      }
+      for (int64_t e = firstEntry; e <= lastEntry; ++e) {
         const int64_t docPos = pos + std::max(e * K, s.offset) - s.offset;
         if (docPos >= end) break;
-        // A run of whole entries whose first frames share one column goes in as one: the coarse
-        // levels give its min/max. The run's last entry may reach the next column, so it is
-        // merged on its own below, like an entry cut by the slice or the range.
+        // Summaries standing for columns narrower than them: a run's last entry may reach the
+        // next columns, so it is merged on its own below, like an entry cut by the slice or the range.
         if (runs && e * K >= s.offset && docPos >= start) {
           const int64_t c = columnAt(docPos);
           const int64_t limit = c + 1 >= columns ? end : start + q + (r > 0);
           const int64_t runEnd = std::min(lastEntry, (limit - pos + s.offset + K - 1) / K - 1);
           if (runEnd > e + 1) {
-            int16_t lo, hi;
-            b.entryRange(e, runEnd, channel, lo, hi);
-            into(c, fromPcm16(lo), fromPcm16(hi));
+            runInto(b, e, runEnd);
+            put(c);
             e = runEnd;
           }
         }
         const int64_t from = pos + std::max(e * K, s.offset) - s.offset;
         const int64_t docEnd = pos + std::min((e + 1) * K, s.offset + s.frames) - s.offset;
         if (docEnd <= start || from >= end) continue;
-        const float lo = fromPcm16(b.summary[(e * channels + channel) * 2]);
-        const float hi = fromPcm16(b.summary[(e * channels + channel) * 2 + 1]);
-        if (runs && !summariesOnly) into(columnAt(std::max(from, start)), lo, hi);
-        else merge(std::max(from, start), std::min(docEnd, end), lo, hi);
+        for (int k = 0; k < count; ++k) {
+          lo[k] = fromPcm16(b.summary[size_t((e * channels + first + k) * 2)]);
+          hi[k] = fromPcm16(b.summary[size_t((e * channels + first + k) * 2 + 1)]);
+        }
+        merge(std::max(from, start), std::min(docEnd, end));
       }
     }
     pos = sEnd;
   }
+  readRuns();
+}
+
+}  // namespace
+
+void summarize(const std::vector<Slice>& slices, int channels, int64_t total, int64_t start, int64_t frames,
+               int channel, int columns, std::vector<Peak>& out, bool summariesOnly, bool coarse) {
+  std::vector<Peak>* outs[] = {&out};
+  if (channel < 0 || channel >= channels) {
+    out.assign(size_t(std::max(columns, 0)), Peak{});
+    return;
+  }
+  summarizeChannels(slices, channels, total, start, frames, channel, 1, columns, outs, summariesOnly, coarse);
+}
+
+void summarize(const std::vector<Slice>& slices, int channels, int64_t total, int64_t start, int64_t frames,
+               int columns, std::vector<std::vector<Peak>>& out, bool summariesOnly, bool coarse) {
+  out.resize(size_t(std::max(channels, 0)));
+  std::vector<std::vector<Peak>*> outs;
+  for (auto& o : out) outs.push_back(&o);
+  if (channels > 0)
+    summarizeChannels(slices, channels, total, start, frames, 0, channels, columns, outs.data(), summariesOnly, coarse);
 }
 
 }  // namespace audio

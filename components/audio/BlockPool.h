@@ -66,15 +66,22 @@ struct Block {
   int sampleBytes = 2;  // 2 = 16-bit PCM, 4 = float
   // Per summary entry (SampleStore::kSummaryFrames frames) and channel: min, max (16-bit scale).
   std::vector<int16_t> summary;
-  // Coarser levels over the summary, made with it: level l (from 1) holds the min/max of each
-  // 2^l summary entries, laid out like `summary`, one level after the other. A view spanning
-  // many entries then reads a few of them per column instead of every entry.
+  // Range min/max over the summary in constant time, made with it: the entries in groups of
+  // kGroupEntries, and a sparse table over the groups (level k, from 0, holds the min/max of each
+  // 2^k groups from every group on), laid out like `summary`, one level after the other. Any run
+  // of entries is then its partial groups at both ends (a few entries) and two overlapping table
+  // lookups, however many entries it spans.
+  static constexpr int kGroupEntries = 4;
   std::vector<int16_t> coarse;
-  std::vector<int64_t> levelStart;  // first entry of each level in `coarse`
+  // First group of level l in `coarse`: the levels below hold groups - 2^k + 1 groups each.
+  static int64_t levelStart(int l, int64_t groups) { return l * (groups + 1) - ((int64_t(1) << l) - 1); }
   // Builds `coarse` from `summary` (once, before the block is shared).
   void buildCoarse();
   // Min/max (16-bit scale) of summary entries [first, last) of one channel; first < last.
   void entryRange(int64_t first, int64_t last, int channel, int16_t& lo, int16_t& hi) const;
+  // Asks the processor to fetch what entryRange(first, last, channel...) will read (the channels
+  // from `channel` on that share its cache lines come with it).
+  void prefetchRange(int64_t first, int64_t last, int channel) const;
   size_t bytes() const { return size_t(frames) * channels * sampleBytes; }
   bool isFloat() const { return sampleBytes == 4; }
   ~Block();
@@ -153,5 +160,8 @@ void keepChannels(float* samples, const float* old, int64_t frames, int channels
 // entry it lies in. `coarse` false reads every entry (the same result, only slower).
 void summarize(const std::vector<Slice>& slices, int channels, int64_t total, int64_t start, int64_t frames,
                int channel, int columns, std::vector<Peak>& out, bool summariesOnly = false, bool coarse = true);
+// The same for every channel at once (out[channel]), in one walk over the summaries.
+void summarize(const std::vector<Slice>& slices, int channels, int64_t total, int64_t start, int64_t frames,
+               int columns, std::vector<std::vector<Peak>>& out, bool summariesOnly = false, bool coarse = true);
 
 }  // namespace audio

@@ -312,6 +312,16 @@ void SampleStore::summaryPeaks(int64_t start, int64_t frames, int channel, int c
   summarize(v.slices, v.channels, v.frames, start, frames, channel, columns, out, true);
 }
 
+void SampleStore::peaks(int64_t start, int64_t frames, int columns, std::vector<std::vector<Peak>>& out) const {
+  const Version& v = d_->doc();
+  summarize(v.slices, v.channels, v.frames, start, frames, columns, out);
+}
+
+void SampleStore::summaryPeaks(int64_t start, int64_t frames, int columns, std::vector<std::vector<Peak>>& out) const {
+  const Version& v = d_->doc();
+  summarize(v.slices, v.channels, v.frames, start, frames, columns, out, true);
+}
+
 int SampleStore::process(int64_t start, int64_t frames, ChannelMask mask, const ChunkFn& fn,
                          const ProgressFn& progress) {
   const Version& v = d_->doc();

@@ -113,6 +113,9 @@ public:
   // The same from the summaries alone, at any zoom: never reads a sample, so its cost follows
   // the range's summaries, not its frames. A column narrower than a summary takes the summary.
   void summaryPeaks(int64_t start, int64_t frames, int channel, int columns, std::vector<Peak>& out) const;
+  // Both of the above for every channel at once (out[channel]): one walk over the summaries.
+  void peaks(int64_t start, int64_t frames, int columns, std::vector<std::vector<Peak>>& out) const;
+  void summaryPeaks(int64_t start, int64_t frames, int columns, std::vector<std::vector<Peak>>& out) const;
 
   // --- edits: each is one undo step; 0 on success or a negative Error ---
   int process(int64_t start, int64_t frames, ChannelMask mask, const ChunkFn& fn,

@@ -359,7 +359,40 @@ TEST_F(SampleStoreTest, PeaksFollowTheSamples) {
   EXPECT_EQ(p[9].max, 0.f);
 }
 
-// Wide views take runs of summary entries from the blocks' coarse levels; they must give exactly
+// A block's range table answers every run of entries as a scan of them would: whole blocks and a
+// short last block (a tail shorter than a group), one, two and three channels.
+TEST(SampleStoreCoarseTest, RangeTableGivesEveryRunsMinAndMax) {
+  auto pool = audio::BlockPool::create(SampleStore::kInMemory);
+  ASSERT_TRUE(pool);
+  std::mt19937 rng(28);
+  std::uniform_real_distribution<float> amp(-1.f, 1.f);
+  for (int ch : {1, 2, 3})
+    for (int64_t frames : {SampleStore::kBlockFrames, int64_t(23 * SampleStore::kSummaryFrames + 17)}) {
+      std::vector<float> v(size_t(frames) * ch);
+      for (float& x : v) x = amp(rng) * amp(rng);
+      audio::BlockWriter w(pool, ch);
+      std::vector<audio::Slice> out;
+      ASSERT_EQ(w.append(v.data(), frames), audio::Ok);
+      ASSERT_EQ(w.finish(out), audio::Ok);
+      ASSERT_EQ(out.size(), 1u);
+      const audio::Block& b = *out[0].block;
+      const int64_t entries = int64_t(b.summary.size()) / (2 * ch);
+      for (int c = 0; c < ch; ++c)
+        for (int64_t first = 0; first < entries; ++first) {
+          int16_t lo = 32767, hi = -32768;
+          for (int64_t last = first + 1; last <= entries; ++last) {
+            lo = std::min(lo, b.summary[size_t(((last - 1) * ch + c) * 2)]);
+            hi = std::max(hi, b.summary[size_t(((last - 1) * ch + c) * 2 + 1)]);
+            int16_t l, h;
+            b.entryRange(first, last, c, l, h);
+            ASSERT_TRUE(l == lo && h == hi) << ch << " channels, " << frames << " frames, channel " << c << ", entries "
+                                            << first << ".." << last;
+          }
+        }
+    }
+}
+
+// Wide views take runs of summary entries from the blocks' range tables; they must give exactly
 // what reading every entry gives, also where a cut and a paste leave slices that start and end
 // inside entries and blocks shared between versions.
 TEST(SampleStoreCoarseTest, CoarseLevelsGiveWhatEveryEntryGivesAfterCutAndPaste) {
@@ -397,18 +430,26 @@ TEST(SampleStoreCoarseTest, CoarseLevelsGiveWhatEveryEntryGivesAfterCutAndPaste)
                    View{123000, 777, 3}, View{70001, 2 * SampleStore::kBlockFrames, 4096}, View{n - 5000, 5000, 7},
                    View{300, 100000, 100000}, View{1, n - 2, 97}, View{12345, 150000, 30},
                    View{70001, 2 * SampleStore::kBlockFrames, 64}})
-      for (bool summariesOnly : {false, true})
+      for (bool summariesOnly : {false, true}) {
+        std::vector<std::vector<audio::Peak>> together;  // every channel in one walk
+        audio::summarize(*slices, kCh, n, v.start, v.frames, v.columns, together, summariesOnly, true);
+        ASSERT_EQ(together.size(), size_t(kCh));
         for (int ch = 0; ch < kCh; ++ch) {
           std::vector<audio::Peak> fast, every;
           audio::summarize(*slices, kCh, n, v.start, v.frames, ch, v.columns, fast, summariesOnly, true);
           audio::summarize(*slices, kCh, n, v.start, v.frames, ch, v.columns, every, summariesOnly, false);
           ASSERT_EQ(fast.size(), every.size());
-          for (size_t c = 0; c < fast.size(); ++c)
-            ASSERT_TRUE(fast[c].min == every[c].min && fast[c].max == every[c].max)
+          ASSERT_EQ(together[size_t(ch)].size(), every.size());
+          for (size_t c = 0; c < fast.size(); ++c) {
+            const audio::Peak& t = together[size_t(ch)][c];
+            ASSERT_TRUE(fast[c].min == every[c].min && fast[c].max == every[c].max && t.min == every[c].min &&
+                        t.max == every[c].max)
                 << "view " << v.start << "+" << v.frames << "/" << v.columns << " summariesOnly " << summariesOnly
-                << " channel " << ch << " column " << c << ": " << fast[c].min << ".." << fast[c].max << " vs "
-                << every[c].min << ".." << every[c].max;
+                << " channel " << ch << " column " << c << ": " << fast[c].min << ".." << fast[c].max << " and "
+                << t.min << ".." << t.max << " vs " << every[c].min << ".." << every[c].max;
+          }
         }
+      }
   }
 }
 

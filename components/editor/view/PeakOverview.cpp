@@ -31,19 +31,18 @@ void PeakOverview::rebuild(const audio::SampleStore& doc, const std::function<vo
   entries_ = entriesFor(total_);
   const int channels = doc.channels();
   channels_.assign(size_t(channels), std::vector<audio::Peak>(size_t(std::max(entries_, 0))));
-  std::vector<audio::Peak> part;
-  for (int ch = 0; ch < channels; ++ch) {
-    for (int k = 0; k < kParts; ++k) {
-      const int64_t e0 = int64_t(entries_) * k / kParts, e1 = int64_t(entries_) * (k + 1) / kParts;
-      if (e1 > e0) {
-        const int64_t f0 = e0 * total_ / entries_, f1 = e1 * total_ / entries_;
-        // Parts whose edges cut summaries could fall under a summary per entry: never read samples.
-        if ((f1 - f0) / (e1 - e0) >= audio::SampleStore::kSummaryFrames) doc.peaks(f0, f1 - f0, ch, int(e1 - e0), part);
-        else doc.summaryPeaks(f0, f1 - f0, ch, int(e1 - e0), part);
-        std::copy(part.begin(), part.end(), channels_[size_t(ch)].begin() + e0);
-      }
-      if (progress) progress((ch * kParts + k + 1) * 100 / (channels * kParts));
+  std::vector<std::vector<audio::Peak>> part;
+  for (int k = 0; k < kParts; ++k) {
+    const int64_t e0 = int64_t(entries_) * k / kParts, e1 = int64_t(entries_) * (k + 1) / kParts;
+    if (e1 > e0 && channels > 0) {
+      const int64_t f0 = e0 * total_ / entries_, f1 = e1 * total_ / entries_;
+      // Parts whose edges cut summaries could fall under a summary per entry: never read samples.
+      if ((f1 - f0) / (e1 - e0) >= audio::SampleStore::kSummaryFrames) doc.peaks(f0, f1 - f0, int(e1 - e0), part);
+      else doc.summaryPeaks(f0, f1 - f0, int(e1 - e0), part);
+      for (int ch = 0; ch < channels; ++ch)
+        std::copy(part[size_t(ch)].begin(), part[size_t(ch)].end(), channels_[size_t(ch)].begin() + e0);
     }
+    if (progress && channels > 0) progress((k + 1) * 100 / kParts);
   }
   if (progress && channels == 0) progress(100);
 }
