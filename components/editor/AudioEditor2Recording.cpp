@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr int kPollMs = 40;
+// The capture ring holds seconds and the hosts show the recording's length once a second: a few
+// polls a second keep up, and every wake-up of the UI thread costs more than the sound it moves.
+constexpr int kPollMs = 250;
 
 }  // namespace
 

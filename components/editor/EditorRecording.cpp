@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int kRingSeconds = 4;
-constexpr int kChunkFrames = 4096;
+constexpr int kChunkFrames = 16384;  // what arrives between two polls, in one write
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // Lock-free single-producer single-consumer ring of interleaved samples: the capture thread
 // writes, the UI thread reads. The writer never waits; when the reader falls behind by more than
 // the ring holds, the newest samples are dropped and counted.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -18,7 +19,9 @@ public:
     const uint64_t r = r_.load(std::memory_order_acquire);
     const size_t room = buf_.size() - size_t(w - r);
     const size_t take = n < room ? n : room;
-    for (size_t i = 0; i < take; ++i) buf_[(w + i) % buf_.size()] = x[i];
+    const size_t at = size_t(w % buf_.size()), first = std::min(take, buf_.size() - at);
+    std::copy_n(x, first, buf_.data() + at);  // to the ring's end, then from its start
+    std::copy_n(x + first, take - first, buf_.data());
     w_.store(w + take, std::memory_order_release);
     if (take < n) dropped_.fetch_add(n - take, std::memory_order_relaxed);
     return n - take;
@@ -30,7 +33,9 @@ public:
     const uint64_t w = w_.load(std::memory_order_acquire);
     const size_t avail = size_t(w - r);
     const size_t take = n < avail ? n : avail;
-    for (size_t i = 0; i < take; ++i) out[i] = buf_[(r + i) % buf_.size()];
+    const size_t at = size_t(r % buf_.size()), first = std::min(take, buf_.size() - at);
+    std::copy_n(buf_.data() + at, first, out);
+    std::copy_n(buf_.data(), take - first, out + first);
     r_.store(r + take, std::memory_order_release);
     return take;
   }

@@ -2,6 +2,7 @@
 // ports), block capture from a pipe source fed generated sound, levels, gain control, and the
 // ways a capture ends.
 #include "components/audio/capture/AudioRecord.h"
+#include "components/audio/capture/CaptureRing.h"
 
 #include "components/audio/Decoder.h"
 #include "components/audio/PcmConvert.h"
@@ -367,6 +368,25 @@ TEST_F(AudioRecordTest, AnUnpluggedServerSourceEndsTheCaptureWithWhatCame) {
   EXPECT_EQ(rec.LastError(), audio::DeviceLost);
   ASSERT_EQ(got.blocks.size(), 2u);
   EXPECT_EQ(got.blocks[1].size(), 22050u);
+}
+
+// The ring between the capture thread and the UI thread: runs of any length around its end come
+// out in order, and a writer that finds it full drops the newest samples and counts them.
+TEST(CaptureRingTest, RunsAroundTheEndComeOutInOrderAndOverflowIsCounted) {
+  audio::CaptureRing ring(7);
+  std::vector<float> in(64), out(64);
+  float next = 0, expected = 0;
+  for (size_t n : {3u, 5u, 1u, 6u, 7u, 2u, 4u, 7u}) {
+    for (size_t i = 0; i < n; ++i) in[i] = next++;
+    ASSERT_EQ(ring.write(in.data(), n), 0u);
+    ASSERT_EQ(ring.read(out.data(), 64), n);
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(out[i], expected++) << "run of " << n;
+  }
+  for (size_t i = 0; i < 10; ++i) in[i] = next + float(i);
+  EXPECT_EQ(ring.write(in.data(), 10), 3u);
+  EXPECT_EQ(ring.dropped(), 3u);
+  ASSERT_EQ(ring.read(out.data(), 64), 7u);
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(out[i], next + float(i));
 }
 
 }  // namespace
