@@ -1,6 +1,7 @@
 #include "components/audio/SampleStore.h"
 #include "components/audio/BlockPool.h"
 #include "components/audio/PcmConvert.h"
+#include "components/audio/tests/InPlace.h"
 #include "components/dsp/Processor.h"
 
 #include "testsupport/Signals.h"
@@ -264,6 +265,7 @@ TEST_F(SampleStoreTest, PlainWavIsCopiedAsItIsUpToTheFilesEnd) {
 // A 16-bit WAV is read where it lies instead of being copied into the work folder; whatever a
 // program then does to the file, the document keeps the samples it had at open.
 TEST_F(SampleStoreTest, AWavReadInPlaceKeepsItsSamplesWhateverHappensToTheFile) {
+  if (!audio::test::readsInPlaceIn(tempDir())) GTEST_SKIP() << "no read leases in the temporary folder's file system";
   const Sound s = numbered(SampleStore::kBlockFrames * 3 + 1000, 2);
   const QString path = tempPath("source.wav"), other = tempPath("other.wav");
   ASSERT_TRUE(writeWav(other, stereoTones(100, 200, 1.0, 8000)));

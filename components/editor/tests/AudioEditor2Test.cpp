@@ -1,4 +1,5 @@
 #include "components/editor/AudioEditor2.h"
+#include "components/audio/tests/InPlace.h"
 
 #include "testsupport/Signals.h"
 #include "testsupport/TestEnvironment.h"
@@ -200,7 +201,8 @@ TEST_F(AudioEditor2Test, SavingOverTheFileTheDocumentReadsKeepsEveryVersion) {
   ed.setTempDirectory(work);
   const QString path = wavOf(stereoTones(300, 500, 5.0, 44100), "same.wav");
   ASSERT_EQ(ed.Open(path), 0);
-  EXPECT_EQ(ed.document().poolBytes(), 0) << "read in place";
+  if (audio::test::readsInPlaceIn(QFileInfo(path).absolutePath()))
+    EXPECT_EQ(ed.document().poolBytes(), 0) << "read in place";
   const std::vector<float> opened = documentSamples(ed);
   ASSERT_EQ(ed.Save(path), 0);
   EXPECT_EQ(documentSamples(ed), opened);
