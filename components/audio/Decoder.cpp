@@ -1,5 +1,6 @@
 #include "components/audio/Decoder.h"
 
+#include "components/audio/Codecs.h"
 #include "platform/core/RegularFile.h"
 
 #include <QFile>
@@ -11,13 +12,6 @@
 
 #include <sndfile.h>
 #include <sys/stat.h>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-}
 
 namespace audio {
 namespace {
@@ -58,7 +52,7 @@ bool hasSoundSignature(const QByteArray& h) {
 }
 
 // Corrupt when the content looks like a sound file we know, unsupported when it looks like nothing.
-int classifyFailure(const QString& path) {
+int classifyFailure(const Codecs& av, const QString& path) {
   QFile f;
   if (!platform::openRegularFile(f, path)) return FileUnreadable;
   QByteArray head = f.read(64 * 1024);
@@ -70,7 +64,7 @@ int classifyFailure(const QString& path) {
   pd.buf_size = int(head.size() - AVPROBE_PADDING_SIZE);
   pd.filename = "";
   int score = 0;
-  const AVInputFormat* fmt = av_probe_input_format2(&pd, 1, &score);
+  const AVInputFormat* fmt = av.av_probe_input_format2(&pd, 1, &score);
   return fmt && score > AVPROBE_SCORE_EXTENSION ? FileCorrupt : Unsupported;
 }
 
@@ -111,16 +105,24 @@ int64_t clampFrames(int64_t v) { return v < 0 ? -1 : std::min<int64_t>(v, int64_
 class FfmpegDecoder final : public Decoder {
 public:
   ~FfmpegDecoder() override {
-    swr_free(&swr_);
-    av_frame_free(&frame_);
-    av_packet_free(&packet_);
-    avcodec_free_context(&codec_);
-    avformat_close_input(&format_);
+    if (!av_) return;
+    av_->swr_free(&swr_);
+    av_->av_frame_free(&frame_);
+    av_->av_packet_free(&packet_);
+    av_->avcodec_free_context(&codec_);
+    av_->avformat_close_input(&format_);
   }
 
   // A file that fails anywhere here and looks like no sound format at all is unsupported.
   int open(const QString& path) {
     if (int p = fileProblem(path)) return p;
+    // Without the codec libraries only the formats read here without them open.
+    if (!(av_ = codecs(Codecs::Format | Codecs::Resample))) return Unsupported;
+    static const bool quiet = [this] {
+      av_->av_log_set_level(AV_LOG_ERROR);
+      return true;
+    }();
+    (void)quiet;
     int rc = openStreams(path);
     if (rc == Ok) {
       // Nothing decodable at all: a container whose declared codec contradicts its data, or a
@@ -128,7 +130,7 @@ public:
       const int first = decodeMore();
       if (first < 0 || (first == 0 && damaged_)) rc = FileCorrupt;
     }
-    if (rc == FileCorrupt && classifyFailure(path) == Unsupported) rc = Unsupported;
+    if (rc == FileCorrupt && classifyFailure(*av_, path) == Unsupported) rc = Unsupported;
     return rc;
   }
 
@@ -137,16 +139,16 @@ private:
     path_ = path;
     opened_ = identity(path);
     AVDictionary* opts = nullptr;
-    av_dict_set(&opts, "protocol_whitelist", "file", 0);
-    av_dict_set(&opts, "format_whitelist", kFormatWhitelist, 0);
+    av_->av_dict_set(&opts, "protocol_whitelist", "file", 0);
+    av_->av_dict_set(&opts, "format_whitelist", kFormatWhitelist, 0);
     // "file:" keeps a name such as "x:y|z" or "pipe:1" an ordinary file name.
     QByteArray url = "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    int rc = avformat_open_input(&format_, url.constData(), nullptr, &opts);
-    av_dict_free(&opts);
+    int rc = av_->avformat_open_input(&format_, url.constData(), nullptr, &opts);
+    av_->av_dict_free(&opts);
     if (rc < 0) return FileCorrupt;
-    if (avformat_find_stream_info(format_, nullptr) < 0) return FileCorrupt;
+    if (av_->avformat_find_stream_info(format_, nullptr) < 0) return FileCorrupt;
     const AVCodec* codec = nullptr;
-    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    stream_ = av_->av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (stream_ == AVERROR_DECODER_NOT_FOUND || stream_ == AVERROR_STREAM_NOT_FOUND) return Unsupported;
     if (stream_ < 0 || !codec) return FileCorrupt;
     for (unsigned i = 0; i < format_->nb_streams; ++i)
@@ -155,8 +157,8 @@ private:
     if (int e = openCodec(codec, st)) return e;
     fillInfo(st);
     if (info_.container == QLatin1String("wav") && wavDataCutShort(path)) damaged_ = true;
-    packet_ = av_packet_alloc();
-    frame_ = av_frame_alloc();
+    packet_ = av_->av_packet_alloc();
+    frame_ = av_->av_frame_alloc();
     if (!packet_ || !frame_) return FileUnreadable;
     return Ok;
   }
@@ -212,13 +214,13 @@ public:
   bool seek(int64_t frame) override {
     frame = std::max<int64_t>(0, frame);
     AVStream* st = format_->streams[stream_];
-    int64_t ts = av_rescale_q(frame, AVRational{1, info_.sampleRate}, st->time_base);
+    int64_t ts = av_->av_rescale_q(frame, AVRational{1, info_.sampleRate}, st->time_base);
     if (st->start_time != AV_NOPTS_VALUE) ts += st->start_time;
-    if (av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
-        av_seek_frame(format_, stream_, st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time,
-                      AVSEEK_FLAG_BACKWARD) < 0)
+    if (av_->av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
+        av_->av_seek_frame(format_, stream_, st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time,
+                           AVSEEK_FLAG_BACKWARD) < 0)
       return false;
-    avcodec_flush_buffers(codec_);
+    av_->avcodec_flush_buffers(codec_);
     pending_.clear();
     pendingPos_ = 0;
     flushed_ = eof_ = false;
@@ -232,10 +234,10 @@ public:
 
 private:
   int openCodec(const AVCodec* codec, AVStream* st) {
-    codec_ = avcodec_alloc_context3(codec);
-    if (!codec_ || avcodec_parameters_to_context(codec_, st->codecpar) < 0) return FileUnreadable;
+    codec_ = av_->avcodec_alloc_context3(codec);
+    if (!codec_ || av_->avcodec_parameters_to_context(codec_, st->codecpar) < 0) return FileUnreadable;
     codec_->thread_count = 1;
-    if (avcodec_open2(codec_, codec, nullptr) < 0) return Unsupported;
+    if (av_->avcodec_open2(codec_, codec, nullptr) < 0) return Unsupported;
     int rate = codec_->sample_rate, ch = codec_->ch_layout.nb_channels;
     if (rate <= 0 || rate > kMaxRate || ch <= 0 || ch > kMaxChannels) return FileCorrupt;
     return Ok;
@@ -244,16 +246,16 @@ private:
   void fillInfo(AVStream* st) {
     info_.sampleRate = codec_->sample_rate;
     info_.channels = codec_->ch_layout.nb_channels;
-    info_.codec = QString::fromLatin1(avcodec_get_name(st->codecpar->codec_id));
+    info_.codec = QString::fromLatin1(av_->avcodec_get_name(st->codecpar->codec_id));
     info_.container = QString::fromLatin1(format_->iformat->name).section(',', 0, 0);
     info_.bitsPerSample = st->codecpar->bits_per_raw_sample ? st->codecpar->bits_per_raw_sample
                                                            : st->codecpar->bits_per_coded_sample;
-    if (!av_get_exact_bits_per_sample(st->codecpar->codec_id)) info_.bitsPerSample = 0;
+    if (!av_->av_get_exact_bits_per_sample(st->codecpar->codec_id)) info_.bitsPerSample = 0;
     info_.bitRate = st->codecpar->bit_rate ? st->codecpar->bit_rate : format_->bit_rate;
     if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
-      info_.frames = clampFrames(av_rescale_q(st->duration, st->time_base, AVRational{1, info_.sampleRate}));
+      info_.frames = clampFrames(av_->av_rescale_q(st->duration, st->time_base, AVRational{1, info_.sampleRate}));
     else if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
-      info_.frames = clampFrames(av_rescale(format_->duration, info_.sampleRate, AV_TIME_BASE));
+      info_.frames = clampFrames(av_->av_rescale(format_->duration, info_.sampleRate, AV_TIME_BASE));
   }
 
   int64_t pendingFrames() const { return int64_t(pending_.size()) / info_.channels; }
@@ -262,11 +264,11 @@ private:
   int decodeMore() {
     for (;;) {
       if (eof_) return 0;
-      int rc = avcodec_receive_frame(codec_, frame_);
+      int rc = av_->avcodec_receive_frame(codec_, frame_);
       if (rc == 0) {
         errorRun_ = 0;
         bool ok = convertFrame();
-        av_frame_unref(frame_);
+        av_->av_frame_unref(frame_);
         if (!ok) return FileCorrupt;
         if (pendingPos_ < pendingFrames() || directGot_ > 0) return 1;
         continue;
@@ -289,11 +291,11 @@ private:
       return;
     }
     for (;;) {
-      int rc = av_read_frame(format_, packet_);
+      int rc = av_->av_read_frame(format_, packet_);
       if (rc < 0) {
         // Anything but a clean end means the container broke off (cut short or garbled).
         if (rc != AVERROR_EOF) damaged_ = true;
-        avcodec_send_packet(codec_, nullptr);
+        av_->avcodec_send_packet(codec_, nullptr);
         flushed_ = true;
         return;
       }
@@ -301,10 +303,10 @@ private:
       if (ours && firstPacketPos_ == -2) firstPacketPos_ = packet_->pos;
       // A damaged packet is skipped rather than ending the file.
       if (ours) {
-        const int sent = avcodec_send_packet(codec_, packet_);
+        const int sent = av_->avcodec_send_packet(codec_, packet_);
         if (sent < 0 && sent != AVERROR(EAGAIN) && !noteDamage()) eof_ = true;
       }
-      av_packet_unref(packet_);
+      av_->av_packet_unref(packet_);
       if (ours) return;
     }
   }
@@ -325,20 +327,20 @@ private:
 
   bool ensureResampler() {
     if (swr_ && frame_->format == swrFormat_ && frame_->ch_layout.nb_channels == swrChannels_) return true;
-    swr_free(&swr_);
+    av_->swr_free(&swr_);
     AVChannelLayout outLayout{};
-    av_channel_layout_default(&outLayout, info_.channels);
+    av_->av_channel_layout_default(&outLayout, info_.channels);
     AVChannelLayout inLayout{};
     if (frame_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame_->ch_layout.nb_channels == 0)
-      av_channel_layout_default(&inLayout, frame_->ch_layout.nb_channels ? frame_->ch_layout.nb_channels
+      av_->av_channel_layout_default(&inLayout, frame_->ch_layout.nb_channels ? frame_->ch_layout.nb_channels
                                                                          : info_.channels);
     else
-      av_channel_layout_copy(&inLayout, &frame_->ch_layout);
-    int rc = swr_alloc_set_opts2(&swr_, &outLayout, AV_SAMPLE_FMT_FLT, info_.sampleRate, &inLayout,
-                                 AVSampleFormat(frame_->format), frame_->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&inLayout);
-    av_channel_layout_uninit(&outLayout);
-    if (rc < 0 || swr_init(swr_) < 0) return false;
+      av_->av_channel_layout_copy(&inLayout, &frame_->ch_layout);
+    int rc = av_->swr_alloc_set_opts2(&swr_, &outLayout, AV_SAMPLE_FMT_FLT, info_.sampleRate, &inLayout,
+                                      AVSampleFormat(frame_->format), frame_->sample_rate, 0, nullptr);
+    av_->av_channel_layout_uninit(&inLayout);
+    av_->av_channel_layout_uninit(&outLayout);
+    if (rc < 0 || av_->swr_init(swr_) < 0) return false;
     swrFormat_ = frame_->format;
     swrChannels_ = frame_->ch_layout.nb_channels;
     return true;
@@ -349,12 +351,12 @@ private:
     if (frame_->sample_rate <= 0) frame_->sample_rate = info_.sampleRate;
     if (!ensureResampler()) return false;
     const int ch = info_.channels;
-    int capacity = swr_get_out_samples(swr_, frame_->nb_samples);
+    int capacity = av_->swr_get_out_samples(swr_, frame_->nb_samples);
     if (capacity <= 0) return true;
     if (direct_ && seekTarget_ < 0 && capacity <= directRoom_) {
       uint8_t* outPtr = reinterpret_cast<uint8_t*>(direct_);
-      int got = swr_convert(swr_, &outPtr, capacity, const_cast<const uint8_t**>(frame_->extended_data),
-                            frame_->nb_samples);
+      int got = av_->swr_convert(swr_, &outPtr, capacity, const_cast<const uint8_t**>(frame_->extended_data),
+                                 frame_->nb_samples);
       if (got < 0) return false;
       delivered_ += got;
       directGot_ = got;
@@ -364,8 +366,8 @@ private:
     }
     pending_.resize(size_t(capacity) * ch);
     uint8_t* outPtr = reinterpret_cast<uint8_t*>(pending_.data());
-    int got = swr_convert(swr_, &outPtr, capacity, const_cast<const uint8_t**>(frame_->extended_data),
-                          frame_->nb_samples);
+    int got = av_->swr_convert(swr_, &outPtr, capacity, const_cast<const uint8_t**>(frame_->extended_data),
+                               frame_->nb_samples);
     if (got < 0) return false;
     delivered_ += got;
     pending_.resize(size_t(got) * ch);
@@ -384,7 +386,7 @@ private:
         decodedPos_ = seekTarget_;  // no timing: take the seek as exact
       } else {
         if (st->start_time != AV_NOPTS_VALUE) pts -= st->start_time;
-        decodedPos_ = av_rescale_q(pts, st->time_base, AVRational{1, info_.sampleRate});
+        decodedPos_ = av_->av_rescale_q(pts, st->time_base, AVRational{1, info_.sampleRate});
       }
     }
     int64_t skip = std::clamp<int64_t>(seekTarget_ - decodedPos_, 0, pendingFrames());
@@ -393,6 +395,7 @@ private:
     if (decodedPos_ >= seekTarget_) seekTarget_ = -1;
   }
 
+  const Codecs* av_ = nullptr;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   SwrContext* swr_ = nullptr;
@@ -521,11 +524,6 @@ private:
 }  // namespace
 
 std::unique_ptr<Decoder> Decoder::open(const QString& path, int* error) {
-  static const bool quiet = [] {
-    av_log_set_level(AV_LOG_ERROR);
-    return true;
-  }();
-  (void)quiet;
   auto d = std::make_unique<FfmpegDecoder>();
   int rc = d->open(path);
   setError(error, rc);

@@ -1,10 +1,8 @@
 #include "components/audio/EncodeFormats.h"
 
-#include <algorithm>
+#include "components/audio/Codecs.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
+#include <algorithm>
 
 namespace audio {
 namespace {
@@ -160,8 +158,9 @@ void AcmEncoder::EnumerateCodecs() {
       {"libgsm_ms", "GSM 6.10", {8000}, {0}, 1},
   };
   codecs_.clear();
+  const Codecs* av = codecs(Codecs::Codec);
   for (const Candidate& c : candidates)
-    if (avcodec_find_encoder_by_name(c.encoder))
+    if (av && av->avcodec_find_encoder_by_name(c.encoder))
       codecs_.push_back(Codec{QString::fromLatin1(c.name), formatsOf(c.rates, c.widths, c.maxChannels)});
   listed_ = true;
 }

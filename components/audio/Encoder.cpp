@@ -1,5 +1,6 @@
 #include "components/audio/Encoder.h"
 
+#include "components/audio/Codecs.h"
 #include "components/audio/FormatConverter.h"
 #include "components/audio/PcmConvert.h"
 #include "components/audio/WavWriter.h"
@@ -18,14 +19,6 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/audio_fifo.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-}
 
 namespace audio {
 namespace {
@@ -220,9 +213,9 @@ public:
     fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     return fd_ >= 0 ? Ok : WriteFailed;
   }
-  AVIOContext* context() {
-    auto* buf = static_cast<unsigned char*>(av_malloc(kBufferBytes));
-    return buf ? avio_alloc_context(buf, kBufferBytes, 1, this, nullptr, &FdOutput::writePacket, &FdOutput::seek)
+  AVIOContext* context(const Codecs& av) {
+    auto* buf = static_cast<unsigned char*>(av.av_malloc(kBufferBytes));
+    return buf ? av.avio_alloc_context(buf, kBufferBytes, 1, this, nullptr, &FdOutput::writePacket, &FdOutput::seek)
                : nullptr;
   }
   int error() const { return error_; }
@@ -267,51 +260,54 @@ private:
 class FfmpegSink final : public Sink {
 public:
   ~FfmpegSink() override {
+    if (!av_) return;
     if (out_) {
       if (format_) {
-        if (format_->pb) av_freep(&format_->pb->buffer);
-        avio_context_free(&format_->pb);
+        if (format_->pb) av_->av_freep(&format_->pb->buffer);
+        av_->avio_context_free(&format_->pb);
       }
     } else if (format_ && format_->pb) {
-      avio_closep(&format_->pb);
+      av_->avio_closep(&format_->pb);
     }
-    avformat_free_context(format_);
-    avcodec_free_context(&codec_);
-    swr_free(&swr_);
-    if (fifo_) av_audio_fifo_free(fifo_);
-    av_frame_free(&frame_);
-    av_packet_free(&packet_);
+    av_->avformat_free_context(format_);
+    av_->avcodec_free_context(&codec_);
+    av_->swr_free(&swr_);
+    if (fifo_) av_->av_audio_fifo_free(fifo_);
+    av_->av_frame_free(&frame_);
+    av_->av_packet_free(&packet_);
   }
 
   // `streaming`: written for a recording (see StreamEncoder).
   int open(const QString& path, const EncodeSettings& s, bool streaming) {
+    if (!(av_ = codecs(Codecs::Format | Codecs::Resample))) return Unsupported;
     CodecChoice choice = codecFor(s.kind);
-    const AVCodec* enc = avcodec_find_encoder_by_name(choice.encoder);
+    const AVCodec* enc = av_->avcodec_find_encoder_by_name(choice.encoder);
     if (!enc) return Unsupported;
-    if (avformat_alloc_output_context2(&format_, nullptr, choice.muxer, nullptr) < 0) return Unsupported;
+    if (av_->avformat_alloc_output_context2(&format_, nullptr, choice.muxer, nullptr) < 0) return Unsupported;
     if (int e = openCodec(enc, s)) return e;
-    AVStream* st = avformat_new_stream(format_, nullptr);
-    if (!st || avcodec_parameters_from_context(st->codecpar, codec_) < 0) return BadArgument;
+    AVStream* st = av_->avformat_new_stream(format_, nullptr);
+    if (!st || av_->avcodec_parameters_from_context(st->codecpar, codec_) < 0) return BadArgument;
     st->time_base = AVRational{1, s.sampleRate};
     stream_ = st;
     AVDictionary* options = nullptr;
     if (streaming) {
       out_ = std::make_unique<FdOutput>();
       if (int e = out_->open(path)) return e;
-      if (!(format_->pb = out_->context())) return WriteFailed;
+      if (!(format_->pb = out_->context(*av_))) return WriteFailed;
       format_->flags |= AVFMT_FLAG_FLUSH_PACKETS;
       // An info frame or tag at the front would be rewritten at the end: a crash would leave it wrong.
-      av_dict_set(&options, "write_xing", "0", 0);
-      av_dict_set(&options, "id3v2_version", "0", 0);
+      av_->av_dict_set(&options, "write_xing", "0", 0);
+      av_->av_dict_set(&options, "id3v2_version", "0", 0);
     } else {
       QByteArray url = "file:" + QFile::encodeName(path);
-      if (avio_open(&format_->pb, url.constData(), AVIO_FLAG_WRITE) < 0) return WriteFailed;
-      if (s.kind == FileKind::Mp3) av_dict_set(&options, "id3v2_version", "3", 0);
+      if (av_->avio_open(&format_->pb, url.constData(), AVIO_FLAG_WRITE) < 0) return WriteFailed;
+      if (s.kind == FileKind::Mp3) av_->av_dict_set(&options, "id3v2_version", "3", 0);
     }
     for (const auto& [key, value] : s.tags)
-      if (!value.isEmpty()) av_dict_set(&format_->metadata, key.toUtf8().constData(), value.toUtf8().constData(), 0);
-    const int rc = avformat_write_header(format_, &options);
-    av_dict_free(&options);
+      if (!value.isEmpty())
+        av_->av_dict_set(&format_->metadata, key.toUtf8().constData(), value.toUtf8().constData(), 0);
+    const int rc = av_->avformat_write_header(format_, &options);
+    av_->av_dict_free(&options);
     if (rc < 0) return failure();
     return openConverter(s.channels);
   }
@@ -319,9 +315,9 @@ public:
   int write(const float* in, int64_t frames) override {
     if (failed_ != Ok) return failed_;
     if (frames <= 0) return Ok;
-    if (av_audio_fifo_realloc(fifo_, av_audio_fifo_size(fifo_) + int(frames)) < 0) return WriteFailed;
+    if (av_->av_audio_fifo_realloc(fifo_, av_->av_audio_fifo_size(fifo_) + int(frames)) < 0) return WriteFailed;
     if (int e = convertInto(in, frames)) return e;
-    while (av_audio_fifo_size(fifo_) >= frameSize_)
+    while (av_->av_audio_fifo_size(fifo_) >= frameSize_)
       if (int e = encodeFromFifo(frameSize_)) return failed_ = failure();
     return Ok;
   }
@@ -329,25 +325,25 @@ public:
   int finish() override {
     int rc = failed_;
     if (rc == Ok) {
-      int left = av_audio_fifo_size(fifo_);
+      int left = av_->av_audio_fifo_size(fifo_);
       if (left > 0) rc = encodeFromFifo(left);
       if (rc == Ok) rc = sendFrame(nullptr);
-      if (rc == Ok && av_write_trailer(format_) < 0) rc = WriteFailed;
+      if (rc == Ok && av_->av_write_trailer(format_) < 0) rc = WriteFailed;
       if (rc != Ok) rc = failure();
     }
     if (out_) {
-      avio_flush(format_->pb);
+      av_->avio_flush(format_->pb);
       return out_->close() ? rc : rc != Ok ? rc : WriteFailed;
     }
-    return avio_closep(&format_->pb) < 0 ? WriteFailed : rc;
+    return av_->avio_closep(&format_->pb) < 0 ? WriteFailed : rc;
   }
 
 private:
   int openCodec(const AVCodec* enc, const EncodeSettings& s) {
-    codec_ = avcodec_alloc_context3(enc);
+    codec_ = av_->avcodec_alloc_context3(enc);
     if (!codec_) return WriteFailed;
     codec_->sample_rate = s.sampleRate;
-    av_channel_layout_default(&codec_->ch_layout, s.channels);
+    av_->av_channel_layout_default(&codec_->ch_layout, s.channels);
     codec_->sample_fmt = enc->sample_fmts ? enc->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
     codec_->bit_rate = int64_t(s.bitRateKbps) * 1000;
     if (s.quality >= 0) {  // variable bit rate by quality
@@ -359,7 +355,7 @@ private:
     if (s.maxBitRateKbps > 0) codec_->rc_max_rate = int64_t(s.maxBitRateKbps) * 1000;
     codec_->time_base = AVRational{1, s.sampleRate};
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(codec_, enc, nullptr) < 0) return BadArgument;
+    if (av_->avcodec_open2(codec_, enc, nullptr) < 0) return BadArgument;
     frameSize_ = codec_->frame_size > 0 ? codec_->frame_size : 1024;
     padLastFrame_ = codec_->frame_size > 0 &&
                     !(enc->capabilities & (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE));
@@ -368,43 +364,44 @@ private:
 
   int openConverter(int channels) {
     AVChannelLayout layout{};
-    av_channel_layout_default(&layout, channels);
-    int rc = swr_alloc_set_opts2(&swr_, &layout, codec_->sample_fmt, codec_->sample_rate, &layout,
-                                 AV_SAMPLE_FMT_FLT, codec_->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&layout);
-    if (rc < 0 || swr_init(swr_) < 0) return WriteFailed;
-    fifo_ = av_audio_fifo_alloc(codec_->sample_fmt, channels, frameSize_ * 4);
-    frame_ = av_frame_alloc();
-    packet_ = av_packet_alloc();
+    av_->av_channel_layout_default(&layout, channels);
+    int rc = av_->swr_alloc_set_opts2(&swr_, &layout, codec_->sample_fmt, codec_->sample_rate, &layout,
+                                      AV_SAMPLE_FMT_FLT, codec_->sample_rate, 0, nullptr);
+    av_->av_channel_layout_uninit(&layout);
+    if (rc < 0 || av_->swr_init(swr_) < 0) return WriteFailed;
+    fifo_ = av_->av_audio_fifo_alloc(codec_->sample_fmt, channels, frameSize_ * 4);
+    frame_ = av_->av_frame_alloc();
+    packet_ = av_->av_packet_alloc();
     return fifo_ && frame_ && packet_ ? Ok : WriteFailed;
   }
 
   int convertInto(const float* in, int64_t frames) {
     uint8_t** planes = nullptr;
     int lines = 0;
-    if (av_samples_alloc_array_and_samples(&planes, &lines, codec_->ch_layout.nb_channels, int(frames),
-                                           codec_->sample_fmt, 0) < 0)
+    if (av_->av_samples_alloc_array_and_samples(&planes, &lines, codec_->ch_layout.nb_channels, int(frames),
+                                                codec_->sample_fmt, 0) < 0)
       return WriteFailed;
     const uint8_t* src = reinterpret_cast<const uint8_t*>(in);
-    int got = swr_convert(swr_, planes, int(frames), &src, int(frames));
-    int rc = got >= 0 && av_audio_fifo_write(fifo_, reinterpret_cast<void**>(planes), got) == got ? Ok : WriteFailed;
-    av_freep(&planes[0]);
-    av_freep(&planes);
+    int got = av_->swr_convert(swr_, planes, int(frames), &src, int(frames));
+    const bool written = got >= 0 && av_->av_audio_fifo_write(fifo_, reinterpret_cast<void**>(planes), got) == got;
+    int rc = written ? Ok : WriteFailed;
+    av_->av_freep(&planes[0]);
+    av_->av_freep(&planes);
     return rc;
   }
 
   int encodeFromFifo(int frames) {
-    av_frame_unref(frame_);
+    av_->av_frame_unref(frame_);
     int size = padLastFrame_ ? frameSize_ : frames;
     frame_->nb_samples = size;
     frame_->format = codec_->sample_fmt;
     frame_->sample_rate = codec_->sample_rate;
-    av_channel_layout_copy(&frame_->ch_layout, &codec_->ch_layout);
-    if (av_frame_get_buffer(frame_, 0) < 0) return WriteFailed;
+    av_->av_channel_layout_copy(&frame_->ch_layout, &codec_->ch_layout);
+    if (av_->av_frame_get_buffer(frame_, 0) < 0) return WriteFailed;
     if (size > frames)
-      av_samples_set_silence(frame_->extended_data, frames, size - frames, codec_->ch_layout.nb_channels,
-                             codec_->sample_fmt);
-    if (av_audio_fifo_read(fifo_, reinterpret_cast<void**>(frame_->extended_data), frames) != frames)
+      av_->av_samples_set_silence(frame_->extended_data, frames, size - frames, codec_->ch_layout.nb_channels,
+                                  codec_->sample_fmt);
+    if (av_->av_audio_fifo_read(fifo_, reinterpret_cast<void**>(frame_->extended_data), frames) != frames)
       return WriteFailed;
     frame_->pts = pts_;
     pts_ += frames;
@@ -412,19 +409,20 @@ private:
   }
 
   int sendFrame(AVFrame* f) {
-    if (avcodec_send_frame(codec_, f) < 0) return WriteFailed;
+    if (av_->avcodec_send_frame(codec_, f) < 0) return WriteFailed;
     for (;;) {
-      int rc = avcodec_receive_packet(codec_, packet_);
+      int rc = av_->avcodec_receive_packet(codec_, packet_);
       if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return Ok;
       if (rc < 0) return WriteFailed;
-      av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
+      av_->av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
       packet_->stream_index = stream_->index;
-      if (av_interleaved_write_frame(format_, packet_) < 0) return WriteFailed;
+      if (av_->av_interleaved_write_frame(format_, packet_) < 0) return WriteFailed;
     }
   }
 
   int failure() const { return out_ && out_->error() != Ok ? out_->error() : WriteFailed; }
 
+  const Codecs* av_ = nullptr;
   std::unique_ptr<FdOutput> out_;
   int failed_ = Ok;
   AVFormatContext* format_ = nullptr;

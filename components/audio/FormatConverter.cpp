@@ -1,13 +1,8 @@
 #include "components/audio/FormatConverter.h"
 
-#include <algorithm>
+#include "components/audio/Codecs.h"
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libavutil/mathematics.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-}
+#include <algorithm>
 
 namespace audio {
 
@@ -18,19 +13,29 @@ FormatConverter::FormatConverter(int inRate, int inChannels, int outRate, int ou
     return;
   }
   if (inRate == outRate) return;
+  if (!(av_ = codecs(Codecs::Resample))) {
+    ok_ = false;
+    return;
+  }
   // Rate only: channels are mapped by hand first, so each channel is resampled as it is.
   AVChannelLayout layout{};
-  av_channel_layout_default(&layout, outChannels);
-  int rc = swr_alloc_set_opts2(&swr_, &layout, AV_SAMPLE_FMT_FLT, outRate, &layout, AV_SAMPLE_FMT_FLT, inRate, 0,
-                               nullptr);
-  av_channel_layout_uninit(&layout);
-  ok_ = rc >= 0 && swr_init(swr_) >= 0;
+  av_->av_channel_layout_default(&layout, outChannels);
+  int rc = av_->swr_alloc_set_opts2(&swr_, &layout, AV_SAMPLE_FMT_FLT, outRate, &layout, AV_SAMPLE_FMT_FLT, inRate, 0,
+                                    nullptr);
+  av_->av_channel_layout_uninit(&layout);
+  ok_ = rc >= 0 && av_->swr_init(swr_) >= 0;
 }
 
-FormatConverter::~FormatConverter() { swr_free(&swr_); }
+FormatConverter::~FormatConverter() {
+  if (swr_) av_->swr_free(&swr_);
+}
 
 int64_t FormatConverter::outputFrames(int64_t frames) const {
-  return av_rescale_rnd(frames, outRate_, inRate_, AV_ROUND_UP);
+  // Rounded up, exactly as av_rescale_rnd(AV_ROUND_UP) does, without loading the libraries.
+  if (inRate_ <= 0 || outRate_ < 0) return INT64_MIN;
+  const __int128 scaled = __int128(frames) * outRate_;
+  const __int128 q = scaled / inRate_;
+  return int64_t(q * inRate_ < scaled ? q + 1 : q);
 }
 
 void FormatConverter::mapChannels(const float* in, int64_t frames, std::vector<float>& out) const {
@@ -56,12 +61,12 @@ void FormatConverter::convert(const float* in, int64_t frames, std::vector<float
   mapped_.clear();
   if (in) mapChannels(in, frames, mapped_);
   const int64_t inFrames = in ? frames : 0;
-  const int capacity = swr_get_out_samples(swr_, int(inFrames)) + 16;
+  const int capacity = av_->swr_get_out_samples(swr_, int(inFrames)) + 16;
   const size_t base = out.size();
   out.resize(base + size_t(capacity) * outChannels_);
   uint8_t* o = reinterpret_cast<uint8_t*>(out.data() + base);
   const uint8_t* i = in ? reinterpret_cast<const uint8_t*>(mapped_.data()) : nullptr;
-  int got = swr_convert(swr_, &o, capacity, in ? &i : nullptr, int(inFrames));
+  int got = av_->swr_convert(swr_, &o, capacity, in ? &i : nullptr, int(inFrames));
   out.resize(base + size_t(std::max(got, 0)) * outChannels_);
 }
 

@@ -9,6 +9,8 @@ struct SwrContext;
 
 namespace audio {
 
+struct Codecs;
+
 class FormatConverter {
 public:
   FormatConverter(int inRate, int inChannels, int outRate, int outChannels);
@@ -25,6 +27,7 @@ public:
 private:
   void mapChannels(const float* in, int64_t frames, std::vector<float>& out) const;
   int inRate_, inChannels_, outRate_, outChannels_;
+  const Codecs* av_ = nullptr;  // loaded only for a change of rate
   SwrContext* swr_ = nullptr;
   bool ok_ = true;
   std::vector<float> mapped_;

@@ -5,6 +5,9 @@
 #include <cstddef>
 
 struct AVTXContext;
+namespace audio {
+struct Codecs;
+}
 
 namespace dsp {
 
@@ -29,6 +32,7 @@ public:
 private:
   using Fn = void (*)(AVTXContext*, void*, void*, std::ptrdiff_t);
   int size_;
+  const audio::Codecs* av_;
   AVTXContext* forward_ = nullptr;
   AVTXContext* inverse_ = nullptr;
   Fn forwardFn_ = nullptr;
