@@ -7,11 +7,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include <sndfile.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace audio {
 namespace {
@@ -101,6 +103,130 @@ PlainPcm16 identity(const QString& path) {
 }
 
 int64_t clampFrames(int64_t v) { return v < 0 ? -1 : std::min<int64_t>(v, int64_t(1) << 40); }
+
+// A 16-bit PCM WAV in its plain form, read straight from the file: the common case needs no
+// codec library. open() takes only files that the codec path reads the same way (same samples,
+// same stream facts, nothing damaged); anything else is left to it.
+class PlainWavDecoder final : public Decoder {
+public:
+  ~PlainWavDecoder() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool open(const QString& path) {
+    fd_ = platform::openRegularFile(path);
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+    uint8_t riff[12];
+    if (!readAt(0, riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 || le32(riff + 4) == 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0)
+      return false;
+    int channels = 0, rate = 0;
+    for (int64_t at = 12, chunks = 0; at + 8 <= st.st_size && chunks < kMaxChunks; ++chunks) {
+      uint8_t head[8];
+      if (!readAt(at, head, sizeof head)) return false;
+      const uint32_t size = le32(head + 4);
+      if (std::memcmp(head, "fmt ", 4) == 0) {
+        uint8_t fmt[16];
+        if (channels || size < sizeof fmt || !readAt(at + 8, fmt, sizeof fmt)) return false;
+        channels = le16(fmt + 2);
+        rate = int(std::min<uint32_t>(le32(fmt + 4), INT32_MAX));
+        const bool plain = le16(fmt) == 1 && le16(fmt + 14) == 16 && channels >= 1 && channels <= kMaxChannels &&
+                           rate >= 1 && rate <= kMaxRate && le16(fmt + 12) == 2 * channels &&
+                           le32(fmt + 8) == uint32_t(rate) * 2 * uint32_t(channels);
+        if (!plain) return false;
+      } else if (std::memcmp(head, "data", 4) == 0) {
+        // Before the format, empty, of a streamed length, cut short or ending in part of a frame:
+        // the codec path decides what that is.
+        if (!channels || size == 0 || size == 0xFFFFFFFFu || at + 8 + int64_t(size) > st.st_size ||
+            size % (2 * channels) != 0)
+          return false;
+        offset_ = at + 8;
+        info_.frames = size / (2 * channels);
+        break;
+      }
+      at += 8 + int64_t(size) + (size & 1);
+    }
+    if (offset_ < 0) return false;
+    info_.sampleRate = rate;
+    info_.channels = channels;
+    info_.codec = QStringLiteral("pcm_s16le");
+    info_.container = QStringLiteral("wav");
+    info_.bitsPerSample = 16;
+    info_.bitRate = int64_t(rate) * channels * 16;
+    path_ = path;
+    opened_ = identity(path);
+    return opened_.inode == uint64_t(st.st_ino) && opened_.device == uint64_t(st.st_dev);
+  }
+
+  const StreamInfo& info() const override { return info_; }
+
+  int64_t read(float* out, int64_t frames) override {
+    const int ch = info_.channels;
+    frames = std::clamp<int64_t>(frames, 0, std::max<int64_t>(info_.frames - position_, 0));
+    int64_t done = 0;
+    while (done < frames) {
+      const int64_t want = std::min(frames - done, kChunkFrames);
+      buffer_.resize(size_t(want * ch));
+      const size_t bytes = buffer_.size() * sizeof(int16_t);
+      size_t got = 0;
+      while (got < bytes) {
+        const ssize_t n = ::pread(fd_, reinterpret_cast<char*>(buffer_.data()) + got, bytes - got,
+                                  offset_ + position_ * 2 * ch + int64_t(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+      }
+      const int64_t whole = int64_t(got) / (2 * ch);
+      float* o = out + done * ch;
+      for (int64_t i = 0; i < whole * ch; ++i) o[i] = float(buffer_[size_t(i)]) * (1.0f / 32768.0f);
+      position_ += whole;
+      done += whole;
+      if (whole < want) {
+        damaged_ = true;  // the file was cut short after it was opened
+        break;
+      }
+    }
+    return done;
+  }
+
+  bool seek(int64_t frame) override {
+    position_ = std::max<int64_t>(0, frame);
+    return true;
+  }
+
+  bool plainPcm16(PlainPcm16* run) const override {
+    const PlainPcm16 now = identity(path_);
+    if (now.size != opened_.size || now.modified != opened_.modified || now.inode != opened_.inode ||
+        now.device != opened_.device)
+      return false;
+    *run = opened_;
+    run->path = path_;
+    run->offset = offset_;
+    run->frames = info_.frames;
+    return true;
+  }
+
+  bool damaged() const override { return damaged_; }
+
+private:
+  static constexpr int64_t kChunkFrames = 1 << 16;
+  static constexpr int kMaxChunks = 1000;  // before the data; more is no file of ours
+  static uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+  static uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  }
+  bool readAt(int64_t at, uint8_t* out, size_t n) const { return ::pread(fd_, out, n, at) == ssize_t(n); }
+
+  int fd_ = -1;
+  QString path_;
+  PlainPcm16 opened_;
+  StreamInfo info_;
+  int64_t offset_ = -1;
+  int64_t position_ = 0;
+  std::vector<int16_t> buffer_;
+  bool damaged_ = false;
+};
 
 class FfmpegDecoder final : public Decoder {
 public:
@@ -524,6 +650,13 @@ private:
 }  // namespace
 
 std::unique_ptr<Decoder> Decoder::open(const QString& path, int* error) {
+  if (fileProblem(path) == Ok) {
+    auto plain = std::make_unique<PlainWavDecoder>();
+    if (plain->open(path)) {
+      setError(error, Ok);
+      return plain;
+    }
+  }
   auto d = std::make_unique<FfmpegDecoder>();
   int rc = d->open(path);
   setError(error, rc);

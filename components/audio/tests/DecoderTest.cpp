@@ -1,9 +1,15 @@
 #include "components/audio/Decoder.h"
 
+#include "components/audio/Codecs.h"
+#include "components/audio/Encoder.h"
+#include "components/audio/FormatConverter.h"
+#include "testsupport/ChildJob.h"
 #include "testsupport/Signals.h"
 #include "testsupport/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <sndfile.h>
 
 #include <cmath>
@@ -185,6 +191,143 @@ TEST_F(DecoderTest, VoxOpensAtTheGivenRate) {
   EXPECT_NEAR(toneAmplitude(got, 8000, 500), 0.4, 0.05);
   EXPECT_FALSE(audio::Decoder::openVox(tempPath("none.vox"), 8000, &err));
   EXPECT_EQ(err, audio::FileMissing);
+}
+
+// ---- 16-bit WAV without the codec libraries ----
+
+void putLe(QByteArray& b, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) b.append(char(v >> (8 * i)));
+}
+
+QByteArray chunk(const char* id, const QByteArray& payload) {
+  QByteArray c(id);
+  putLe(c, uint32_t(payload.size()), 4);
+  return c + payload + (payload.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+}
+
+// A 16-bit PCM WAV of `samples`, with other chunks before and after its data.
+QByteArray wav16(int rate, int channels, const std::vector<int16_t>& samples, const QByteArray& before,
+                 const QByteArray& after, int fmtSize) {
+  QByteArray fmt;
+  putLe(fmt, 1, 2);
+  putLe(fmt, channels, 2);
+  putLe(fmt, rate, 4);
+  putLe(fmt, rate * 2 * channels, 4);
+  putLe(fmt, 2 * channels, 2);
+  putLe(fmt, 16, 2);
+  fmt.append(QByteArray(fmtSize - 16, '\0'));
+  QByteArray data;
+  for (int16_t v : samples) putLe(data, uint16_t(v), 2);
+  const QByteArray body = "WAVE" + chunk("fmt ", fmt) + before + chunk("data", data) + after;
+  QByteArray riff("RIFF");
+  putLe(riff, uint32_t(body.size()), 4);
+  return riff + body;
+}
+
+// Read without the codec libraries, a 16-bit WAV gives what the codec path gave: the samples
+// (ffmpeg reading the same file is the oracle), the stream's facts, the run read in place and
+// exact seeks, whatever chunks lie around the data.
+TEST_F(DecoderTest, PlainWavReadsExactlyAsTheCodecPathDid) {
+  if (!haveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+  const struct {
+    int rate, channels;
+    QByteArray before, after;
+    int fmtSize;
+  } cases[] = {
+      {8000, 1, {}, {}, 16},
+      {44100, 2, chunk("LIST", "INFOISFTodd"), chunk("id3 ", "tag"), 18},
+      {48000, 6, chunk("fact", "abcd") + chunk("JUNK", "xyz"), {}, 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.channels);
+    std::vector<int16_t> samples{-32768, 32767, 0, -1, 1};
+    for (int i = 0; samples.size() < size_t(c.channels) * 9001; ++i) samples.push_back(int16_t(i * 7919));
+    samples.resize(size_t(c.channels) * 9001);
+    const QByteArray bytes = wav16(c.rate, c.channels, samples, c.before, c.after, c.fmtSize);
+    const QString path = tempPath(QStringLiteral("plain%1.wav").arg(c.channels));
+    writeFile(path, bytes);
+    int err = 1;
+    auto d = audio::Decoder::open(path, &err);
+    ASSERT_TRUE(d) << err;
+    const audio::StreamInfo& info = d->info();
+    EXPECT_EQ(info.sampleRate, c.rate);
+    EXPECT_EQ(info.channels, c.channels);
+    EXPECT_EQ(info.frames, 9001);
+    EXPECT_EQ(info.codec, "pcm_s16le");
+    EXPECT_EQ(info.container, "wav");
+    EXPECT_EQ(info.bitsPerSample, 16);
+    EXPECT_EQ(info.bitRate, int64_t(c.rate) * c.channels * 16);
+    audio::PlainPcm16 run;
+    ASSERT_TRUE(d->plainPcm16(&run));
+    EXPECT_EQ(run.offset, bytes.indexOf("data") + 8);
+    EXPECT_EQ(run.frames, 9001);
+    const std::vector<float> all = readAll(*d);
+    EXPECT_EQ(all, decodeWithFfmpeg(path).samples);
+    EXPECT_FALSE(d->damaged());
+    std::vector<float> frame(size_t(c.channels));
+    ASSERT_TRUE(d->seek(4567));
+    ASSERT_EQ(d->read(frame.data(), 1), 1);
+    EXPECT_EQ(frame[0], all[size_t(4567 * c.channels)]);
+    ASSERT_TRUE(d->seek(9001));
+    EXPECT_EQ(d->read(frame.data(), 1), 0);
+  }
+}
+
+bool codecLibraryMapped() {
+  QFile maps("/proc/self/maps");
+  return !maps.open(QIODevice::ReadOnly) || maps.readAll().contains("/libav");
+}
+
+int64_t silence(float* out, int64_t frames) {
+  std::fill(out, out + frames, 0.f);
+  return frames;
+}
+
+// Opens, reads and seeks the WAV args[0] and writes a 16-bit WAV args[1]: 0 when no codec
+// library was loaded for it.
+const ChildJob wavOnlyJob("wav-only", [](const QStringList& args) {
+  auto d = audio::Decoder::open(args.value(0));
+  if (!d || readAll(*d).empty() || !d->seek(100)) return 1;
+  if (audio::encodeFile(args.value(1), audio::EncodeSettings{}, 22050, 1, 22050, silence) != audio::Ok) return 2;
+  return codecLibraryMapped() ? 3 : 0;
+});
+
+// Where the codec libraries cannot be loaded: WAV args[0] still reads and a WAV is still
+// written; MP3 args[1] and an MP3 to write fail as unsupported; nothing crashes.
+const ChildJob noCodecsJob("no-codecs", [](const QStringList& args) {
+  QString why;
+  if (audio::codecs(audio::Codecs::Format, &why) || !why.contains("libavutil.so")) return 1;
+  int err = 0;
+  auto wav = audio::Decoder::open(args.value(0), &err);
+  if (!wav || readAll(*wav).size() != 22050) return 2;
+  if (audio::Decoder::open(args.value(1), &err) || err != audio::Unsupported) return 3;
+  audio::EncodeSettings s;
+  if (audio::encodeFile(args.value(2) + "/a.wav", s, 8000, 1, 800, silence) != audio::Ok) return 4;
+  s.kind = audio::FileKind::Mp3;
+  if (audio::encodeFile(args.value(2) + "/a.mp3", s, 8000, 1, 800, silence) != audio::Unsupported) return 5;
+  if (audio::FormatConverter(8000, 1, 44100, 1).ok()) return 6;
+  return 0;
+});
+
+TEST_F(DecoderTest, WavWorkLoadsNoCodecLibraryAndWorksWithoutOne) {
+  const QString wav = tempPath("plain.wav");
+  ASSERT_TRUE(writeWav(wav, sine(440, 0.5)));
+  EXPECT_EQ(runJob("wav-only", {wav, tempPath("out.wav")}), 0);
+
+  if (!haveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+  const QString mp3 = tempPath("a.mp3");
+  ASSERT_TRUE(encodeWithFfmpeg(sine(440, 0.5), mp3, {"-c:a", "libmp3lame"}));
+  // Something that is no library, found first under the name the loader asks for.
+  const QString fakes = QFileInfo(tempPath("fakes/x")).absolutePath();
+  ASSERT_TRUE(QDir().mkpath(fakes));
+  writeFile(fakes + "/libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR), "not a library");
+  const QByteArray before = qgetenv("LD_LIBRARY_PATH");
+  qputenv("LD_LIBRARY_PATH", QFile::encodeName(fakes));
+  const int rc = runJob("no-codecs", {wav, mp3, fakes});
+  if (before.isNull()) qunsetenv("LD_LIBRARY_PATH");
+  else qputenv("LD_LIBRARY_PATH", before);
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(QFileInfo(fakes + "/a.wav").size() > 44);
 }
 
 }  // namespace
