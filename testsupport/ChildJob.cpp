@@ -1,7 +1,9 @@
 #include "testsupport/ChildJob.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <map>
@@ -18,8 +20,10 @@ std::map<QString, std::function<int(const QStringList&)>>& jobs() {
 
 const char kSeparator = '\x1f';
 
-QProcess* startJob(QProcess& p, const QString& name, const QStringList& args, const QString& point, bool pause) {
+QProcess* startJob(QProcess& p, const QString& name, const QStringList& args, const QString& point, bool pause,
+                   const QString& libraryPath = {}) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  if (!libraryPath.isEmpty()) env.insert("LD_LIBRARY_PATH", libraryPath);
   env.insert("SUITE_CHILD_JOB", name);
   env.insert("SUITE_CHILD_ARGS", args.join(QChar(kSeparator)));
   env.insert("SUITE_CHILD_STOP", point);
@@ -62,6 +66,17 @@ bool killJobAt(const QString& name, const QStringList& args, const QString& poin
 int runJob(const QString& name, const QStringList& args) {
   QProcess p;
   if (!startJob(p, name, args, QString(), false)) return -1;
+  p.waitForFinished(600000);
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+int runJobWithoutLibrary(const QString& name, const QStringList& args, const QString& soname) {
+  QTemporaryDir dir;
+  QFile fake(dir.filePath(soname));
+  if (!dir.isValid() || !fake.open(QIODevice::WriteOnly) || fake.write("not a library") < 0) return -1;
+  fake.close();
+  QProcess p;
+  if (!startJob(p, name, args, QString(), false, dir.path())) return -1;
   p.waitForFinished(600000);
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }

@@ -31,6 +31,10 @@ bool killJobAt(const QString& name, const QStringList& args, const QString& poin
 // Runs job `name` to its end in a child; its exit code (-1 when it did not end normally).
 int runJob(const QString& name, const QStringList& args);
 
+// As runJob, in a child where loading the shared library `soname` fails: a file that is no
+// library stands first on the search path under that name.
+int runJobWithoutLibrary(const QString& name, const QStringList& args, const QString& soname);
+
 // TestMain: when this process is a child, runs its job and returns its exit code; else -1.
 int runChildJobIfAsked();
 

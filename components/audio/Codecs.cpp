@@ -66,7 +66,9 @@ const Codecs* codecs(unsigned libraries, QString* why) {
     std::call_once(s.once[i], [&] {
       s.failure[i] = load(kFiles[i], s.table);
       if (!s.failure[i].isEmpty())
-        qWarning("Sound formats other than WAV are unavailable: %s", qUtf8Printable(s.failure[i]));
+        qWarning("FFmpeg %s: sound formats other than 16-bit WAV, rate changes and spectral effects are "
+                 "unavailable",
+                 qUtf8Printable(s.failure[i]));
     });
     if (!s.failure[i].isEmpty()) {
       if (why) *why = s.failure[i];

@@ -40,6 +40,8 @@ void RealFft::inverse(float* in, float* out) {
   inverseFn_(inverse_, out, in, sizeof(float));
 }
 
+bool RealFft::available() { return audio::codecs(audio::Codecs::Util) != nullptr; }
+
 int RealFft::nextPowerOfTwo(int n) {
   int p = 4;
   while (p < n && p < (1 << 30)) p <<= 1;

@@ -28,6 +28,8 @@ public:
   void inverse(float* in, float* out);
 
   static int nextPowerOfTwo(int n);
+  // False when the transform's library cannot be loaded (every transform is then invalid).
+  static bool available();
 
 private:
   using Fn = void (*)(AVTXContext*, void*, void*, std::ptrdiff_t);

@@ -317,17 +317,11 @@ TEST_F(DecoderTest, WavWorkLoadsNoCodecLibraryAndWorksWithoutOne) {
   if (!haveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
   const QString mp3 = tempPath("a.mp3");
   ASSERT_TRUE(encodeWithFfmpeg(sine(440, 0.5), mp3, {"-c:a", "libmp3lame"}));
-  // Something that is no library, found first under the name the loader asks for.
-  const QString fakes = QFileInfo(tempPath("fakes/x")).absolutePath();
-  ASSERT_TRUE(QDir().mkpath(fakes));
-  writeFile(fakes + "/libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR), "not a library");
-  const QByteArray before = qgetenv("LD_LIBRARY_PATH");
-  qputenv("LD_LIBRARY_PATH", QFile::encodeName(fakes));
-  const int rc = runJob("no-codecs", {wav, mp3, fakes});
-  if (before.isNull()) qunsetenv("LD_LIBRARY_PATH");
-  else qputenv("LD_LIBRARY_PATH", before);
-  EXPECT_EQ(rc, 0);
-  EXPECT_TRUE(QFileInfo(fakes + "/a.wav").size() > 44);
+  const QString out = QFileInfo(tempPath("out/x")).absolutePath();
+  ASSERT_TRUE(QDir().mkpath(out));
+  EXPECT_EQ(runJobWithoutLibrary("no-codecs", {wav, mp3, out}, "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR)),
+            0);
+  EXPECT_TRUE(QFileInfo(out + "/a.wav").size() > 44);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "components/dsp/FirFilter.h"
 #include "components/dsp/FftProcessing.h"
 #include "components/dsp/Window.h"
+#include "components/audio/Codecs.h"
+#include "testsupport/ChildJob.h"
 #include "testsupport/Signals.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,27 @@ TEST(Fft, InverseOfForwardIsTheInput) {
   EXPECT_EQ(s.samples, in);  // the forward transform leaves its input alone
   fft.inverse(spec.data(), back.data());
   for (size_t i = 0; i < in.size(); ++i) ASSERT_NEAR(back[i], in[i], 1e-5) << i;
+}
+
+// Without the transform's library the FFT and its users report it and give silence, never a crash.
+const ChildJob fftWithoutLibraryJob("fft-without-library", [](const QStringList&) {
+  dsp::RealFft fft(512);
+  if (fft.valid() || dsp::RealFft::available()) return 1;
+  std::vector<float> in(512, 0.5f), spec(514, 1.f), back(512, 1.f);
+  fft.forward(in.data(), spec.data());
+  fft.inverse(spec.data(), back.data());
+  if (spec != std::vector<float>(514, 0.f) || back != std::vector<float>(512, 0.f)) return 2;
+  dsp::FirFilter fir(dsp::FirShape{});
+  fir.prepare(44100, 2);
+  std::vector<float> sound(2 * 8192, 0.25f);
+  fir.process(sound.data(), 8192);
+  return 0;
+});
+
+TEST(Fft, WithoutItsLibraryNothingCrashes) {
+  EXPECT_EQ(suite::test::runJobWithoutLibrary("fft-without-library", {},
+                                              "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR)),
+            0);
 }
 
 TEST(Spectral, AnUnchangedSpectrumGivesTheInputBackAfterTheLatency) {

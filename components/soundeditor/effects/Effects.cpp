@@ -4,6 +4,7 @@
 #include "components/dsp/CentreCut.h"
 #include "components/dsp/ClickRemoval.h"
 #include "components/dsp/Equalizer.h"
+#include "components/dsp/Fft.h"
 #include "components/dsp/FirFilter.h"
 #include "components/dsp/Gain.h"
 #include "components/dsp/IirFilter.h"
@@ -409,6 +410,7 @@ int Effects::ApplyVocalRemoval(int32_t begin, int32_t end, int16_t attenuationPe
   const bool ok = owner_.Channels() == 2 && within(attenuationPercent, 0, 100) && within(gainPercent, 0, 1000) &&
                   cutoffHz > 0 && cutoffHz < owner_.SampleRate() / 2;
   return apply(OpVocalRemoval, begin, end, ok ? ErrNone : ErrInvalidArgument, [=](EffectSpan& s) {
+    if (!dsp::RealFft::available()) return int(ErrUnsupported);
     dsp::CentreCut cut(attenuationPercent / 100.0, gainPercent / 100.0, cutoffHz);
     cut.prepare(s.store->sampleRate(), s.store->channels());
     return processSpanDelayed(s, cut, cut.latency());
@@ -439,6 +441,7 @@ int Effects::ApplyFilter(int32_t begin, int32_t end, int32_t window, int32_t typ
                        f2Hz);
       return processSpan(s, f);
     }
+    if (!dsp::RealFft::available()) return int(ErrUnsupported);
     dsp::FirShape shape;
     shape.kind = dsp::FirKind(type);
     shape.f1Hz = f1Hz;
@@ -484,6 +487,7 @@ int Effects::ApplyDeHiss(int32_t begin, int32_t end, int32_t windowType, int32_t
   dsp::NoiseReductionSettings settings;
   if (ok) settings = {kDeHissWindows[windowType], windowSize, noiseGainDb, smoothingHz, attackDecaySec};
   return apply(OpDeHiss, begin, end, ok ? ErrNone : ErrInvalidArgument, [profile, settings](EffectSpan& s) {
+    if (!dsp::RealFft::available()) return int(ErrUnsupported);
     dsp::NoiseReduction nr(settings);
     nr.prepare(s.store->sampleRate(), s.store->channels());
     nr.setProfile(profile->data(), int64_t(profile->size()) / s.store->channels());
