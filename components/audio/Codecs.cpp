@@ -65,6 +65,8 @@ const Codecs* codecs(unsigned libraries, QString* why) {
     if (!(libraries & kFiles[i].library)) continue;
     std::call_once(s.once[i], [&] {
       s.failure[i] = load(kFiles[i], s.table);
+      // Errors only: the callers report failures themselves.
+      if (s.failure[i].isEmpty() && kFiles[i].library == Codecs::Util) s.table.av_log_set_level(AV_LOG_ERROR);
       if (!s.failure[i].isEmpty())
         qWarning("FFmpeg %s: sound formats other than 16-bit WAV, rate changes and spectral effects are "
                  "unavailable",

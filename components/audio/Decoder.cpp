@@ -244,11 +244,6 @@ public:
     if (int p = fileProblem(path)) return p;
     // Without the codec libraries only the formats read here without them open.
     if (!(av_ = codecs(Codecs::Format | Codecs::Resample))) return Unsupported;
-    static const bool quiet = [this] {
-      av_->av_log_set_level(AV_LOG_ERROR);
-      return true;
-    }();
-    (void)quiet;
     int rc = openStreams(path);
     if (rc == Ok) {
       // Nothing decodable at all: a container whose declared codec contradicts its data, or a
