@@ -560,7 +560,9 @@ int64_t readSlicesPcm(const std::vector<Slice>& slices, int channels, int64_t st
 }
 
 int64_t readSlices(const std::vector<Slice>& slices, int channels, int64_t start, int64_t frames, float* out) {
-  std::vector<int16_t> pcm;
+  // Kept per thread: a fresh block-sized buffer per call cost an allocation and a zero-fill
+  // of every block read.
+  thread_local std::vector<int16_t> pcm;
   return forEachPiece(slices, start, frames, [&](const Block& b, int64_t first, int64_t n, int64_t done) {
     float* to = out + done * channels;
     const size_t count = size_t(n) * channels;
@@ -568,7 +570,7 @@ int64_t readSlices(const std::vector<Slice>& slices, int channels, int64_t start
       b.pool->read(byteOffset(b, first, channels), to, count * sizeof(float));
       return;
     }
-    pcm.resize(count);
+    if (pcm.size() < count) pcm.resize(count);
     b.pool->read(byteOffset(b, first, channels), pcm.data(), count * sizeof(int16_t));
     fromPcm16(pcm.data(), to, int64_t(count));
   });

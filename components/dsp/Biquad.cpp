@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dsp {
 
@@ -113,34 +116,111 @@ void Biquad::prepare(int sampleRate, int channels) {
 namespace {
 // Keeps denormals from slowing the tail of a decay to a crawl.
 double flushed(double z) { return std::abs(z) < 1e-25 ? 0 : z; }
+
+// Calls step(j, frame) for filters j < K over frames [0, frames), filter j one frame behind
+// filter j - 1: each filter sees every frame in order, after the filter before it.
+template <int K, typename Step>
+void skewed(int64_t frames, Step&& step) {
+  if (frames < K) {
+    for (int j = 0; j < K; ++j)
+      for (int64_t i = 0; i < frames; ++i) step(j, i);
+    return;
+  }
+  for (int64_t i = 0; i < K - 1; ++i)
+    for (int j = 0; j <= i; ++j) step(j, i - j);
+  for (int64_t i = K - 1; i < frames; ++i)
+    for (int j = 0; j < K; ++j) step(j, i - j);
+  for (int64_t i = frames; i < frames + K - 1; ++i)
+    for (int j = int(i - frames) + 1; j < K; ++j) step(j, i - j);
+}
+
+// K filters in a row over one channel, or a pair of channels, in one pass: filter j works on
+// frame i - j while filter 0 works on frame i, so the K recursions run side by side instead of
+// one pass after the other. Each filter does the same arithmetic on the same frames in the same
+// order as one pass of its own would, so the samples are the same.
+template <int K, bool kPair>
+void runStages(const BiquadCoefficients* const* stages, double* const* states, float* x, int64_t frames, int n,
+               int first) {
+#if defined(__SSE2__)
+  if constexpr (kPair) {
+    // Both channels in one register: the same operations lane by lane.
+    __m128d b0[K], b1[K], b2[K], a1[K], a2[K], z1[K], z2[K];
+    for (int j = 0; j < K; ++j) {
+      b0[j] = _mm_set1_pd(stages[j]->b0), b1[j] = _mm_set1_pd(stages[j]->b1), b2[j] = _mm_set1_pd(stages[j]->b2);
+      a1[j] = _mm_set1_pd(stages[j]->a1), a2[j] = _mm_set1_pd(stages[j]->a2);
+      z1[j] = _mm_set_pd(states[j][2], states[j][0]);
+      z2[j] = _mm_set_pd(states[j][3], states[j][1]);
+    }
+    float* p = x + first;
+    auto step = [&](int j, int64_t frame) {
+      float* q = p + frame * n;
+      const __m128d in = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q))));
+      const __m128d out = _mm_add_pd(_mm_mul_pd(b0[j], in), z1[j]);
+      z1[j] = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(b1[j], in), _mm_mul_pd(a1[j], out)), z2[j]);
+      z2[j] = _mm_sub_pd(_mm_mul_pd(b2[j], in), _mm_mul_pd(a2[j], out));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(q), _mm_castps_si128(_mm_cvtpd_ps(out)));
+    };
+    skewed<K>(frames, step);
+    for (int j = 0; j < K; ++j) {
+      double lo[2], hi[2];
+      _mm_storeu_pd(lo, z1[j]);
+      _mm_storeu_pd(hi, z2[j]);
+      states[j][0] = flushed(lo[0]), states[j][1] = flushed(hi[0]);
+      states[j][2] = flushed(lo[1]), states[j][3] = flushed(hi[1]);
+    }
+    return;
+  }
+#endif
+  constexpr int kLanes = kPair ? 2 : 1;
+  double b0[K], b1[K], b2[K], a1[K], a2[K], z1[K][kLanes], z2[K][kLanes];
+  for (int j = 0; j < K; ++j) {
+    b0[j] = stages[j]->b0, b1[j] = stages[j]->b1, b2[j] = stages[j]->b2;
+    a1[j] = stages[j]->a1, a2[j] = stages[j]->a2;
+    for (int l = 0; l < kLanes; ++l) z1[j][l] = states[j][2 * l], z2[j][l] = states[j][2 * l + 1];
+  }
+  float* p = x + first;
+  auto step = [&](int j, int64_t frame) {
+    float* q = p + frame * n;
+    for (int l = 0; l < kLanes; ++l) {
+      double in = q[l];
+      double out = b0[j] * in + z1[j][l];
+      z1[j][l] = b1[j] * in - a1[j] * out + z2[j][l];
+      z2[j][l] = b2[j] * in - a2[j] * out;
+      q[l] = float(out);
+    }
+  };
+  skewed<K>(frames, step);
+  for (int j = 0; j < K; ++j)
+    for (int l = 0; l < kLanes; ++l)
+      states[j][2 * l] = flushed(z1[j][l]), states[j][2 * l + 1] = flushed(z2[j][l]);
+}
+
+template <bool kPair>
+void runGroup(const BiquadCoefficients* const* stages, double* const* states, int count, float* x, int64_t frames,
+              int n, int first) {
+  switch (count) {
+    case 1: return runStages<1, kPair>(stages, states, x, frames, n, first);
+    case 2: return runStages<2, kPair>(stages, states, x, frames, n, first);
+    case 3: return runStages<3, kPair>(stages, states, x, frames, n, first);
+    default: return runStages<4, kPair>(stages, states, x, frames, n, first);
+  }
+}
+
 }  // namespace
 
 void runBiquad(const BiquadCoefficients& c, double* z, float* x, int64_t frames, int n, int first, bool stereo) {
-  float* p = x + first;
-  if (stereo) {
-    double l1 = z[0], l2 = z[1], r1 = z[2], r2 = z[3];
-    for (int64_t i = 0; i < frames; ++i, p += n) {
-      double inL = p[0], inR = p[1];
-      double outL = c.b0 * inL + l1, outR = c.b0 * inR + r1;
-      l1 = c.b1 * inL - c.a1 * outL + l2;
-      r1 = c.b1 * inR - c.a1 * outR + r2;
-      l2 = c.b2 * inL - c.a2 * outL;
-      r2 = c.b2 * inR - c.a2 * outR;
-      p[0] = float(outL);
-      p[1] = float(outR);
-    }
-    z[0] = flushed(l1), z[1] = flushed(l2), z[2] = flushed(r1), z[3] = flushed(r2);
-    return;
+  const BiquadCoefficients* stages[1] = {&c};
+  double* states[1] = {z};
+  runBiquads(stages, states, 1, x, frames, n, first, stereo);
+}
+
+void runBiquads(const BiquadCoefficients* const* stages, double* const* states, int count, float* x,
+                int64_t frames, int channels, int first, bool stereo) {
+  for (int done = 0; done < count; done += 4) {
+    const int m = std::min(4, count - done);
+    if (stereo) runGroup<true>(stages + done, states + done, m, x, frames, channels, first);
+    else runGroup<false>(stages + done, states + done, m, x, frames, channels, first);
   }
-  double z1 = z[0], z2 = z[1];
-  for (int64_t i = 0; i < frames; ++i, p += n) {
-    double in = *p;
-    double out = c.b0 * in + z1;
-    z1 = c.b1 * in - c.a1 * out + z2;
-    z2 = c.b2 * in - c.a2 * out;
-    *p = float(out);
-  }
-  z[0] = flushed(z1), z[1] = flushed(z2);
 }
 
 void Biquad::process(float* x, int64_t frames) {

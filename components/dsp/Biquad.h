@@ -42,6 +42,11 @@ double responseDb(const BiquadCoefficients& c, double hz, int sampleRate);
 // z holds z1, z2 of each filtered channel in turn.
 void runBiquad(const BiquadCoefficients& c, double* z, float* interleaved, int64_t frames, int channels,
                int first, bool stereo);
+// `count` filters one after the other over the same channel(s) (a cascade, equaliser bands),
+// z of filter k in states[k]: the same samples as runBiquad for each in turn, in about half
+// the time, since the recursions of up to four filters run side by side.
+void runBiquads(const BiquadCoefficients* const* stages, double* const* states, int count, float* interleaved,
+                int64_t frames, int channels, int first, bool stereo);
 
 class Biquad final : public Processor {
 public:

@@ -59,15 +59,23 @@ void Equalizer::prepare(int sampleRate, int channels) {
 void Equalizer::process(float* x, int64_t frames) {
   const int n = channels_;
   const int bands = bandCount();
+  int active[kMaxBands];
+  int count = 0;
   for (int k = 0; k < bands; ++k) {
     Band& b = band_[size_t(k)];
     refresh(b);
-    if (b.flat) continue;
-    for (int ch = 0; ch < n;) {
-      bool pair = ch + 1 < n;
-      runBiquad(b.c, z_.data() + 2 * (k * n + ch), x, frames, n, ch, pair);
-      ch += pair ? 2 : 1;
+    if (!b.flat) active[count++] = k;
+  }
+  const BiquadCoefficients* coeffs[kMaxBands];
+  double* states[kMaxBands];
+  for (int ch = 0; ch < n;) {
+    const bool pair = ch + 1 < n;
+    for (int j = 0; j < count; ++j) {
+      coeffs[j] = &band_[size_t(active[j])].c;
+      states[j] = z_.data() + 2 * (active[j] * n + ch);
     }
+    runBiquads(coeffs, states, count, x, frames, n, ch, pair);
+    ch += pair ? 2 : 1;
   }
 }
 

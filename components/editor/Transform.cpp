@@ -16,6 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace editor {
 
@@ -50,6 +54,114 @@ bool nothingToDo(const Span& s) { return !s.store || s.frames <= 0 || s.mask == 
 
 double finite(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
+// Chunks made on a thread of their own a few steps ahead of the caller (reading the store,
+// running SoundTouch), so that the caller's thread only processes and stores them. Chunks come
+// in the order made, each exactly as `make` left it.
+class Ahead {
+public:
+  // make(buffer, maxFrames) fills up to maxFrames frames and returns how many; 0 ends the run.
+  using Make = std::function<int64_t(float*, int64_t)>;
+  Ahead(int channels, Make make) : make_(std::move(make)) {
+    for (auto& b : slots_) b.samples.resize(size_t(kChunk) * size_t(std::max(channels, 1)));
+    thread_ = std::thread([this] { run(); });
+  }
+  ~Ahead() { stop(); }
+  // Ends the thread (at once when it waits, else once its chunk is made); no chunk after it.
+  void stop() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  Ahead(const Ahead&) = delete;
+  Ahead& operator=(const Ahead&) = delete;
+
+  // The next chunk (valid until the following call); 0 frames at the end of the run.
+  int64_t next(const float*& samples) {
+    std::unique_lock lock(mutex_);
+    if (holding_) {
+      holding_ = false;
+      ++taken_;
+      changed_.notify_all();
+    }
+    changed_.wait(lock, [&] { return made_ > taken_; });
+    const Slot& slot = slots_[size_t(taken_ % kSlots)];
+    if (slot.frames <= 0) return 0;  // the end stays in its slot for any later call
+    holding_ = true;
+    samples = slot.samples.data();
+    return slot.frames;
+  }
+
+private:
+  static constexpr int kSlots = 3;
+  struct Slot {
+    std::vector<float> samples;
+    int64_t frames = 0;
+  };
+  void run() {
+    for (;;) {
+      int64_t index;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stop_ || made_ - taken_ < kSlots; });
+        if (stop_) return;
+        index = made_;
+      }
+      Slot& slot = slots_[size_t(index % kSlots)];
+      slot.frames = std::max<int64_t>(make_(slot.samples.data(), kChunk), 0);
+      {
+        std::lock_guard lock(mutex_);
+        ++made_;
+      }
+      changed_.notify_all();
+      if (slot.frames == 0) return;
+    }
+  }
+  Make make_;
+  Slot slots_[kSlots];
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int64_t made_ = 0, taken_ = 0;  // chunks made; chunks the caller is done with
+  bool holding_ = false, stop_ = false;
+  std::thread thread_;
+};
+
+// The store's frames [start, end) read ahead in chunks of kChunk.
+Ahead::Make reading(const audio::SampleStore& store, int64_t start, int64_t end) {
+  return [&store, pos = start, end](float* out, int64_t maxFrames) mutable -> int64_t {
+    const int64_t n = std::min(maxFrames, end - pos);
+    if (n <= 0) return 0;
+    store.read(pos, n, out);
+    pos += n;
+    return n;
+  };
+}
+
+// A source for SampleStore::replace() that hands on the chunks of `ahead`, with `use` run on
+// each piece (in place) as it is handed on. At the end of the run it stops `ahead` and
+// `upstream` (the reader feeding it) before replace() changes the document they read.
+template <typename Use>
+audio::SourceFn handOn(Ahead& ahead, int channels, Use use, Ahead* upstream = nullptr) {
+  return [&ahead, channels, use, upstream, at = (const float*)nullptr, left = int64_t(0)](
+             float* out, int64_t maxFrames) mutable -> int64_t {
+    if (left == 0) left = ahead.next(at);
+    const int64_t n = std::min(maxFrames, left);
+    if (n <= 0) {
+      ahead.stop();
+      if (upstream) upstream->stop();
+      return 0;
+    }
+    std::memcpy(out, at, size_t(n) * size_t(channels) * sizeof(float));
+    at += n * channels;
+    left -= n;
+    use(out, n);
+    return n;
+  };
+}
+
 // Runs a processor over the selection; what it writes is held inside full scale.
 int runProcessor(const Span& s, dsp::Processor& p) {
   return processRange(*s.store, s.start, s.frames, s.mask, p, s.progress);
@@ -64,11 +176,11 @@ audio::ProgressFn secondHalf(const audio::ProgressFn& progress) {
 // Largest absolute sample per channel over the selection.
 std::vector<double> channelPeaks(const Span& s) {
   std::vector<double> peaks(size_t(s.channels), 0.0);
-  std::vector<float> buf(size_t(kChunk * s.channels));
-  for (int64_t pos = s.start; pos < s.end(); pos += kChunk) {
-    int64_t n = s.store->read(pos, std::min(kChunk, s.end() - pos), buf.data());
+  Ahead ahead(s.channels, reading(*s.store, s.start, s.end()));
+  const float* buf = nullptr;
+  for (int64_t pos = s.start, n; (n = ahead.next(buf)) > 0; pos += n) {
     for (int c = 0; c < s.channels; ++c)
-      peaks[size_t(c)] = std::max(peaks[size_t(c)], dsp::peakOf(buf.data(), n, s.channels, c));
+      peaks[size_t(c)] = std::max(peaks[size_t(c)], dsp::peakOf(buf, n, s.channels, c));
     if (s.progress) s.progress(int(49 * (pos - s.start) / std::max<int64_t>(s.frames, 1)));
   }
   return peaks;
@@ -122,18 +234,18 @@ int stretch(const Span& s, double tempo, double pitch, double rate) {
   const bool sameLength = ts.tempo() * ts.rate() == 1.0;
   const int64_t expected = sameLength ? s.frames : ts.outputLength(s.frames);
   const int ch = s.channels;
-  std::vector<float> in(size_t(kChunk * ch));
-  int64_t readPos = s.start, made = 0;
+  if (s.store->busy()) return audio::Busy;  // before any thread reads it
+  // Three threads: one reads, one runs SoundTouch, the caller's saturates and stores.
+  Ahead input(ch, reading(*s.store, s.start, s.end()));
+  int64_t made = 0;
   bool finished = false;
-  audio::SourceFn source = [&](float* out, int64_t maxFrames) -> int64_t {
+  Ahead output(ch, [&](float* out, int64_t maxFrames) -> int64_t {
     int64_t want = std::min(maxFrames, expected - made);
     if (want <= 0) return 0;
     while (ts.ready() < want && !finished) {
-      int64_t n = std::min(kChunk, s.end() - readPos);
-      if (n > 0) {
-        s.store->read(readPos, n, in.data());
-        ts.put(in.data(), n);
-        readPos += n;
+      const float* in = nullptr;
+      if (int64_t n = input.next(in); n > 0) {
+        ts.put(in, n);
       } else {
         ts.finish();
         finished = true;
@@ -144,10 +256,11 @@ int stretch(const Span& s, double tempo, double pitch, double rate) {
       std::fill(out + got * ch, out + want * ch, 0.f);
       got = want;
     }
-    for (int64_t i = 0; i < got * ch; ++i) out[i] = dsp::saturate(out[i]);
     made += got;
     return got;
-  };
+  });
+  audio::SourceFn source =
+      handOn(output, ch, [ch](float* out, int64_t n) { dsp::saturate(out, n * ch); }, &input);
   return s.store->replace(s.start, s.frames, source, sameLength ? s.mask : audio::kAllChannels, expected,
                           s.progress);
 }
@@ -166,14 +279,16 @@ int processRange(audio::SampleStore& store, int64_t start, int64_t frames, audio
                  dsp::Processor& p, const audio::ProgressFn& progress) {
   const int ch = store.channels();
   p.prepare(store.sampleRate(), ch);
-  return store.process(
-      start, frames, mask,
-      [&](const audio::Chunk& c) {
-        p.process(c.samples, c.frames);
-        dsp::saturate(c.samples, c.frames * ch);
-        return true;
-      },
-      progress);
+  if (store.busy()) return audio::Busy;  // before any thread reads it
+  start = std::clamp<int64_t>(start, 0, store.frames());
+  frames = std::clamp<int64_t>(frames, 0, store.frames() - start);
+  // The next chunks are read while this one is processed and stored.
+  Ahead ahead(ch, reading(store, start, start + frames));
+  return store.replace(start, frames, handOn(ahead, ch, [&](float* x, int64_t n) {
+                         p.process(x, n);
+                         dsp::saturate(x, n * ch);
+                       }),
+                       mask, frames, progress);
 }
 
 TransformActions::TransformActions(TargetFn target, ChangedFn changed)

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 using namespace suite::test;
 
@@ -122,6 +125,62 @@ TEST(DspLevel, QuietRunFindsTheToneEdges) {
   EXPECT_NEAR(double(front), 22050, 5);
   EXPECT_NEAR(double(back), 11025, 25);
   EXPECT_EQ(dsp::quietRun(s.samples.data(), 0, 1, threshold, true), 0);
+}
+
+// The level loops run several samples at a time; each must give, bit for bit, what the
+// one-sample rule gives, at every tail length, for NaN, infinities, signed zeros and the edges.
+TEST(DspLevels, ManySamplesAtOnceGiveTheOneSampleRule) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<float> values = {0.f, -0.f, 1.f, -1.f, std::nextafter(1.f, 2.f), std::nextafter(-1.f, -2.f),
+                               std::nextafter(1.f, 0.f), 0.5f, -0.25f, 1e30f, -1e30f, inf, -inf, nan, -nan, 1e-40f};
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> u(-2.f, 2.f);
+  for (int i = 0; i < 200; ++i) values.push_back(u(rng));
+  auto sameBits = [](const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+  };
+  for (size_t len = 0; len <= 11; ++len)
+    for (size_t at = 0; at + len <= values.size(); at += 7) {
+      std::vector<float> x(values.begin() + long(at), values.begin() + long(at + len)), want = x;
+      for (float& v : want) v = dsp::saturate(v);
+      dsp::saturate(x.data(), int64_t(x.size()));
+      ASSERT_TRUE(sameBits(x, want)) << "saturate, length " << len;
+    }
+  for (double percent : {145.0, 0.0, 1e9}) {
+    std::vector<float> x = values, want = values;
+    const float f = float(percent / 100);
+    for (float& v : want) v = dsp::saturate(v * f);
+    dsp::Amplify a(percent);
+    a.prepare(44100, 1);
+    a.process(x.data(), int64_t(x.size()));
+    EXPECT_TRUE(sameBits(x, want)) << "amplify " << percent;
+  }
+  for (int channels : {1, 2, 3}) {
+    const int64_t frames = int64_t(values.size()) / channels, total = frames * 3;
+    std::vector<float> x;
+    for (int k = 0; k < 3; ++k) x.insert(x.end(), values.begin(), values.begin() + frames * channels);
+    std::vector<float> want = x;
+    for (int64_t i = 0; i < total; ++i) {  // the fade's own rule, frame by frame
+      const float g = float(0.2 + (1.5 - 0.2) * std::min(double(i) / double(total - 1), 1.0));
+      for (int c = 0; c < channels; ++c) want[size_t(i * channels + c)] = dsp::saturate(want[size_t(i * channels + c)] * g);
+    }
+    dsp::Fade fade(20, 150, total);
+    fade.prepare(44100, channels);
+    int64_t done = 0;
+    for (int64_t part : {int64_t(1), int64_t(5), total}) {  // blocks of any size, in order
+      const int64_t n = std::min(part, total - done);
+      fade.process(x.data() + done * channels, n);
+      done += n;
+    }
+    EXPECT_TRUE(sameBits(x, want)) << "fade, channels " << channels;
+    for (int channel = -1; channel < channels + 1; ++channel) {
+      double peak = 0;
+      for (int64_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+          if (channel < 0 || c == channel) peak = std::max(peak, double(std::abs(values[size_t(i * channels + c)])));
+      EXPECT_EQ(dsp::peakOf(values.data(), frames, channels, channel), peak) << channels << " " << channel;
+    }
+  }
 }
 
 }  // namespace

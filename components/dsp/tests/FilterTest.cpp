@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 using namespace suite::test;
 
@@ -144,6 +146,59 @@ TEST(DspEqualizer, GainChangesFollowWhileRunning) {
   auto c = eq.coefficients(kRate);
   ASSERT_EQ(c.size(), 1u);
   EXPECT_NEAR(dsp::responseDb(c[0], 1000, kRate), -12, 0.01);
+}
+
+// Filters in a row run side by side; each must still give exactly what one pass of its own
+// gives, for one channel, a pair, any number of filters and blocks shorter than the row.
+TEST(BiquadCascade, SideBySideGivesTheSamplesOfOnePassEach) {
+  std::vector<dsp::BiquadCoefficients> filters;
+  for (double hz : {60.0, 250.0, 1000.0, 3000.0, 8000.0, 12000.0}) {
+    dsp::FilterShape f;
+    f.kind = dsp::FilterKind::Peak;
+    f.frequencyHz = hz;
+    f.gainDb = hz < 1000 ? 9 : -7;
+    filters.push_back(dsp::designBiquad(f, kRate));
+  }
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> u(-1.f, 1.f);
+  for (int count = 1; count <= int(filters.size()); ++count)
+    for (int channels : {1, 2, 3}) {
+      std::vector<float> x(size_t(3000 * channels));
+      for (float& v : x) v = u(rng);
+      std::vector<float> want = x;
+      std::vector<double> z(size_t(2 * count * channels), 0.0), zWant = z;
+      int64_t done = 0;
+      for (int64_t part : {int64_t(2), int64_t(1), int64_t(997), int64_t(2000)}) {
+        // Reference: each filter over the block in turn, one sample at a time.
+        for (int k = 0; k < count; ++k)
+          for (int c = 0; c < channels; ++c) {
+            const dsp::BiquadCoefficients& f = filters[size_t(k)];
+            double& z1 = zWant[size_t((k * channels + c) * 2)];
+            double& z2 = zWant[size_t((k * channels + c) * 2 + 1)];
+            for (int64_t i = done; i < done + part; ++i) {
+              float& v = want[size_t(i * channels + c)];
+              double in = v, out = f.b0 * in + z1;
+              z1 = f.b1 * in - f.a1 * out + z2;
+              z2 = f.b2 * in - f.a2 * out;
+              v = float(out);
+            }
+          }
+        for (int c = 0; c < channels;) {
+          const bool pair = c + 1 < channels;
+          std::vector<const dsp::BiquadCoefficients*> stages;
+          std::vector<double*> states;
+          for (int k = 0; k < count; ++k) {
+            stages.push_back(&filters[size_t(k)]);
+            states.push_back(z.data() + (k * channels + c) * 2);
+          }
+          dsp::runBiquads(stages.data(), states.data(), count, x.data() + done * channels, part, channels, c, pair);
+          c += pair ? 2 : 1;
+        }
+        done += part;
+      }
+      EXPECT_EQ(std::memcmp(x.data(), want.data(), x.size() * sizeof(float)), 0) << count << " filters, " << channels;
+      EXPECT_EQ(z, zWant) << count << " filters, " << channels;
+    }
 }
 
 }  // namespace

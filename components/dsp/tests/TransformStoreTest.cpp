@@ -1,6 +1,9 @@
 // The editor's Transform members on a real document store: each a measured result, one undo
 // step, progress to 100, and nothing done on an empty document or an empty selection.
 #include "components/audio/SampleStore.h"
+#include "components/dsp/Equalizer.h"
+#include "components/dsp/Gain.h"
+#include "components/dsp/TimeStretch.h"
 #include "components/editor/Transform.h"
 #include "testsupport/Signals.h"
 #include "testsupport/TestEnvironment.h"
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 using namespace suite::test;
 
@@ -289,6 +293,102 @@ TEST_F(TransformStore, TimeShiftOnAFileOverFifteenMinutes) {
   mid.channels = 2;
   mid.samples = probe;
   EXPECT_NEAR(dominantFrequency(mid.channel(0), kRate), 500, 5);
+}
+
+TEST_F(TransformStore, LongSelectionsGiveTheSamplesOfOneUninterruptedPass) {
+  // Several blocks read ahead, processed and stored on different threads: the result must be
+  // exactly what the effect gives run straight over the same samples (then kept at 16 bits).
+  const int64_t block = audio::SampleStore::kBlockFrames;
+  const int64_t total = 5 * block + 1234;
+  Sound src;
+  src.channels = 2;
+  src.samples.resize(size_t(total) * 2);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> u(-0.9f, 0.9f);
+  for (float& v : src.samples) v = u(rng);
+  const std::vector<float> freqs = {31, 62, 125, 250, 500, 1000, 2000, 4000, 6000, 9000, 12000, 16000};
+  const std::vector<float> gains = {-6, 6, -6, 6, -6, 6, -6, 6, -6, 6, -6, 6};
+  const int64_t from = 1000, count = total - 1500;
+  // `mask` channels of [from, from + count) by `effect`, the rest as loaded: as a 16-bit store keeps it.
+  std::vector<float> base;  // the loaded document: what the effect reads
+  auto expected = [&](audio::ChannelMask mask, auto&& effect, int64_t outFrames) {
+    std::vector<float> sel(base.begin() + from * 2, base.begin() + (from + count) * 2);
+    std::vector<float> out = effect(sel);
+    out.resize(size_t(outFrames) * 2, 0.f);
+    for (int64_t i = 0; i < outFrames && outFrames == count; ++i)
+      for (int c = 0; c < 2; ++c)
+        if (!((mask >> c) & 1)) out[size_t(i * 2 + c)] = sel[size_t(i * 2 + c)];
+    std::vector<float> all(base.begin(), base.begin() + from * 2);
+    all.insert(all.end(), out.begin(), out.end());
+    all.insert(all.end(), base.begin() + (from + count) * 2, base.end());
+    audio::SampleStore kept(kRate, 2, tempDir());
+    EXPECT_EQ(kept.insert(0, all.data(), int64_t(all.size() / 2)), 0);
+    std::vector<float> back(all.size());
+    kept.read(0, kept.frames(), back.data());
+    return back;
+  };
+  auto amplify = [](std::vector<float> x) {
+    dsp::Amplify a(145);
+    a.prepare(kRate, 2);
+    a.process(x.data(), int64_t(x.size() / 2));
+    return x;
+  };
+  auto equalize = [&](std::vector<float> x) {  // in the store's blocks, as a stateful effect sees them
+    dsp::Equalizer eq;
+    dsp::setUpGraphicEqualizer(eq, std::vector<double>(gains.begin(), gains.end()),
+                               std::vector<double>(freqs.begin(), freqs.end()));
+    eq.prepare(kRate, 2);
+    for (int64_t at = 0; at < int64_t(x.size() / 2); at += block) {
+      const int64_t n = std::min<int64_t>(block, int64_t(x.size() / 2) - at);
+      eq.process(x.data() + at * 2, n);
+      dsp::saturate(x.data() + at * 2, n * 2);
+    }
+    return x;
+  };
+  const int64_t stretched = std::llround(count / 1.2);
+  auto tempo = [&](std::vector<float> x) {
+    dsp::TimeStretch ts;
+    ts.prepare(kRate, 2);
+    ts.setTempo(1.2);
+    ts.put(x.data(), int64_t(x.size() / 2));
+    ts.finish();
+    std::vector<float> out(size_t(stretched) * 2, 0.f);
+    ts.receive(out.data(), stretched);
+    dsp::saturate(out.data(), int64_t(out.size()));
+    return out;
+  };
+  struct Case {
+    const char* name;
+    audio::ChannelMask mask;
+    int which;
+  };
+  for (const Case& c : {Case{"amplify", audio::kAllChannels, 0}, Case{"amplify right", 2, 0},
+                        Case{"equalizer", audio::kAllChannels, 1}, Case{"equalizer left", 1, 1},
+                        Case{"tempo", audio::kAllChannels, 2}}) {
+    load(src);
+    base = document().samples;
+    start = from;
+    frames = count;
+    channels = c.mask;
+    auto a = actions();
+    std::vector<float> want;
+    if (c.which == 0) {
+      ASSERT_EQ(a.Amplify(145), 0) << c.name;
+      want = expected(c.mask & 3, amplify, count);
+    } else if (c.which == 1) {
+      ASSERT_EQ(a.Equalizer(gains, freqs), 0) << c.name;
+      want = expected(c.mask & 3, equalize, count);
+    } else {
+      ASSERT_EQ(a.ChangeTempo(120), 0) << c.name;
+      want = expected(3, tempo, stretched);
+    }
+    Sound got = document();
+    ASSERT_EQ(got.samples.size(), want.size()) << c.name;
+    size_t differ = 0;
+    for (size_t i = 0; i < want.size(); ++i) differ += got.samples[i] != want[i];
+    EXPECT_EQ(differ, 0u) << c.name;
+  }
+  channels = audio::kAllChannels;
 }
 
 }  // namespace
