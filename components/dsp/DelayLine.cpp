@@ -10,18 +10,11 @@ void DelayLine::allocate(int channels, int64_t maxDelayFrames) {
   while (size < uint64_t(std::max<int64_t>(maxDelayFrames, 1)) + 3) size <<= 1;
   channels_ = std::max(channels, 0);
   mask_ = size - 1;
+  longest_ = double(mask_ - 1);
   buf_.assign(size * uint64_t(channels_), 0.f);
   pos_ = 0;
 }
 
 void DelayLine::clear() { std::fill(buf_.begin(), buf_.end(), 0.f); }
-
-float DelayLine::readFractional(int channel, double delay) const {
-  delay = std::clamp(delay, 1.0, double(mask_ - 1));
-  int64_t whole = int64_t(delay);
-  float frac = float(delay - double(whole));
-  float a = read(channel, whole), b = read(channel, whole + 1);
-  return a + (b - a) * frac;
-}
 
 }  // namespace dsp

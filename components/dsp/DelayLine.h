@@ -15,13 +15,20 @@ public:
   float read(int channel, int64_t delay) const {
     return buf_[((pos_ - uint64_t(delay)) & mask_) * uint64_t(channels_) + uint64_t(channel)];
   }
-  float readFractional(int channel, double delay) const;
+  float readFractional(int channel, double delay) const {
+    delay = delay < 1.0 ? 1.0 : (longest_ < delay ? longest_ : delay);  // std::clamp(delay, 1, mask - 1)
+    const int64_t whole = int64_t(delay);
+    const float frac = float(delay - double(whole));
+    const float a = read(channel, whole), b = read(channel, whole + 1);
+    return a + (b - a) * frac;
+  }
   void write(int channel, float v) { buf_[(pos_ & mask_) * uint64_t(channels_) + uint64_t(channel)] = v; }
   void advance() { ++pos_; }
 
 private:
   std::vector<float> buf_;
   uint64_t mask_ = 0;
+  double longest_ = double(~uint64_t(0));  // mask_ - 1 as a double, made once: the longest fractional delay
   uint64_t pos_ = 0;
   int channels_ = 0;
 };

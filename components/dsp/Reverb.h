@@ -36,7 +36,6 @@ public:
 
 private:
   struct Comb {
-    DelayLine line;
     int64_t delay = 1;
     float store = 0;
   };
@@ -44,12 +43,14 @@ private:
     DelayLine line;
     int64_t delay = 1;
   };
-  float runChannel(int c, float in);
+  void runCombs(int c, const float* x, int64_t frames, float* sums);
 
   ReverbSettings s_;
   int channels_ = 0;
   int lines_ = 0;
   std::vector<Comb> combs_;        // channel-major: c * lines_ + k
+  std::vector<float> rings_;       // each comb's past inputs: a ring of ringMask_ + 1, same order
+  uint64_t ringMask_ = 0, pos_ = 0;  // every ring is written at pos_ & ringMask_
   std::vector<Allpass> allpass_;   // two per channel
   float decay_ = 0, damp_ = 0, input_ = 0, mix_ = 0, norm_ = 1;
 };

@@ -194,6 +194,15 @@ public:
   explicit ChannelGains(std::vector<double> g) : g_(std::move(g)) {}
   void prepare(int, int channels) override { channels_ = channels; }
   void process(float* x, int64_t frames) override {
+    if (channels_ > 0 && 4 % channels_ == 0) {  // 1, 2 or 4 channels: the gains repeat every four samples
+      float g[4];
+      for (int k = 0; k < 4; ++k) g[k] = float(g_[size_t(k % channels_)]);
+      const int64_t n = frames * channels_, whole = n / 4 * 4;
+      for (int64_t i = 0; i < whole; i += 4)
+        for (int k = 0; k < 4; ++k) x[i + k] *= g[k];
+      for (int64_t i = whole; i < n; ++i) x[i] *= g[i % 4];
+      return;
+    }
     for (int64_t i = 0; i < frames; ++i)
       for (int c = 0; c < channels_; ++c) x[i * channels_ + c] *= float(g_[size_t(c)]);
   }

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
 
 using namespace suite::test;
 
@@ -193,6 +196,39 @@ TEST(DspPlayerEffects, GargleAndDistortionShapeAsNamed) {
   Sound d = run(dist, sine(500, 1, kRate, 1, 0.5));
   auto tail = window(d.samples, 0.1, 1);
   EXPECT_GT(toneAmplitude(tail, kRate, 1500), 0.05);  // odd harmonics appear
+}
+
+// Reverb and the modulated delays work a run of frames at a time inside a block; the samples
+// must not depend on how the sound is cut into blocks.
+TEST(DspBlocks, DelayEffectsGiveTheSameSamplesWhateverTheBlockSizes) {
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<float> u(-0.9f, 0.9f);
+  for (int channels : {1, 2, 3}) {
+    std::vector<float> in(size_t(44100 * channels));
+    for (float& v : in) v = u(rng);
+    const int64_t frames = int64_t(in.size()) / channels;
+    auto make = [](int which) -> std::unique_ptr<dsp::Processor> {
+      if (which == 0) return std::make_unique<dsp::Reverb>(dsp::reverbSettings(7, 40, 50, 75, 8000, 10));
+      if (which == 1) return std::make_unique<dsp::Reverb>(dsp::reverbSettings(2, 60, 80, 90, 3000, 7));
+      if (which == 2) return std::make_unique<dsp::ModulatedDelay>(dsp::chorusSettings(70, 30, 2, 40, 100, 0));
+      return std::make_unique<dsp::ModulatedDelay>(dsp::flangerSettings(20, 50, 50, 50, 50, 1));
+    };
+    for (int which = 0; which < 4; ++which) {
+      std::vector<float> whole = in, cut = in;
+      auto a = make(which), b = make(which);
+      a->prepare(kRate, channels);
+      a->process(whole.data(), frames);
+      b->prepare(kRate, channels);
+      int64_t done = 0;
+      for (int64_t k = 0; done < frames; ++k) {
+        const int64_t sizes[] = {1, 255, 256, 257, 3, 4096};
+        const int64_t n = std::min(sizes[k % 6], frames - done);
+        b->process(cut.data() + done * channels, n);
+        done += n;
+      }
+      EXPECT_EQ(std::memcmp(whole.data(), cut.data(), whole.size() * sizeof(float)), 0) << which << ", " << channels;
+    }
+  }
 }
 
 }  // namespace
