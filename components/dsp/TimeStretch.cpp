@@ -9,7 +9,10 @@ namespace dsp {
 
 namespace {
 double sane(double ratio) { return (std::isfinite(ratio) && ratio > 0) ? std::clamp(ratio, 0.05, 20.0) : 1.0; }
-constexpr int64_t kChunk = 1 << 16;  // SoundTouch counts in unsigned int: feed it in chunks
+// SoundTouch counts in unsigned int: feed it in chunks. Smaller ones also spare it moving what
+// it holds back in its buffers (a tenth of a tempo change's time at 64 Ki frames); the samples
+// are the same whatever the size.
+constexpr int64_t kChunk = 1 << 13;
 }  // namespace
 
 TimeStretch::TimeStretch() : st_(std::make_unique<soundtouch::SoundTouch>()) {}
