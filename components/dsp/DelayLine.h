@@ -24,6 +24,11 @@ public:
   }
   void write(int channel, float v) { buf_[(pos_ & mask_) * uint64_t(channels_) + uint64_t(channel)] = v; }
   void advance() { ++pos_; }
+  // Runs of frames, for loops over many at once: the frame `offset` frames from the current one
+  // (negative: in the past) and how many frames from it lie in a row before the ring turns over.
+  float* frameAt(int64_t offset) { return buf_.data() + ((pos_ + uint64_t(offset)) & mask_) * uint64_t(channels_); }
+  int64_t inARow(int64_t offset) const { return int64_t(mask_ + 1 - ((pos_ + uint64_t(offset)) & mask_)); }
+  void advance(int64_t frames) { pos_ += uint64_t(frames); }
 
 private:
   std::vector<float> buf_;

@@ -32,15 +32,29 @@ void Echo::prepare(int sampleRate, int channels) {
 }
 
 void Echo::process(float* x, int64_t frames) {
-  for (int64_t i = 0; i < frames; ++i) {
-    float* f = x + i * channels_;
-    for (int c = 0; c < channels_; ++c) {
-      float echo = line_.read(c, delay_[c == 1 ? 1 : 0]);
-      line_.write(c, f[c] + feedback_ * echo);
-      f[c] = saturate(f[c] + level_ * echo);
+  const int ch = channels_;
+  // Runs in which neither the frames written nor those read turn over the ring's end, one
+  // channel at a time (the channels never meet); each frame reads what was written `delay`
+  // frames before it, as frame by frame. Saturated in one pass at the end.
+  for (int64_t done = 0; done < frames;) {
+    int64_t n = std::min(frames - done, line_.inARow(0));
+    for (int c = 0; c < std::min(ch, 2); ++c) n = std::min(n, line_.inARow(-delay_[c]));
+    float* in = x + done * ch;
+    float* written = line_.frameAt(0);
+    for (int c = 0; c < ch; ++c) {
+      const float* echoes = line_.frameAt(-delay_[c == 1 ? 1 : 0]) + c;
+      float* to = written + c;
+      float* f = in + c;
+      for (int64_t i = 0; i < n; ++i) {
+        const float echo = echoes[i * ch];
+        to[i * ch] = f[i * ch] + feedback_ * echo;
+        f[i * ch] = f[i * ch] + level_ * echo;
+      }
     }
-    line_.advance();
+    line_.advance(n);
+    done += n;
   }
+  saturate(x, frames * ch);
 }
 
 }  // namespace dsp

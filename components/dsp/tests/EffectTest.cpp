@@ -198,8 +198,8 @@ TEST(DspPlayerEffects, GargleAndDistortionShapeAsNamed) {
   EXPECT_GT(toneAmplitude(tail, kRate, 1500), 0.05);  // odd harmonics appear
 }
 
-// Reverb and the modulated delays work a run of frames at a time inside a block; the samples
-// must not depend on how the sound is cut into blocks.
+// Reverb, echo and the modulated delays work a run of frames at a time inside a block; the
+// samples must not depend on how the sound is cut into blocks.
 TEST(DspBlocks, DelayEffectsGiveTheSameSamplesWhateverTheBlockSizes) {
   std::mt19937 rng(9);
   std::uniform_real_distribution<float> u(-0.9f, 0.9f);
@@ -211,9 +211,15 @@ TEST(DspBlocks, DelayEffectsGiveTheSameSamplesWhateverTheBlockSizes) {
       if (which == 0) return std::make_unique<dsp::Reverb>(dsp::reverbSettings(7, 40, 50, 75, 8000, 10));
       if (which == 1) return std::make_unique<dsp::Reverb>(dsp::reverbSettings(2, 60, 80, 90, 3000, 7));
       if (which == 2) return std::make_unique<dsp::ModulatedDelay>(dsp::chorusSettings(70, 30, 2, 40, 100, 0));
-      return std::make_unique<dsp::ModulatedDelay>(dsp::flangerSettings(20, 50, 50, 50, 50, 1));
+      if (which == 3) return std::make_unique<dsp::ModulatedDelay>(dsp::flangerSettings(20, 50, 50, 50, 50, 1));
+      dsp::EchoSettings e;  // one frame on the left (each frame hears the one before), 700 ms on the right
+      e.leftDelayMs = which == 4 ? 0 : 300;
+      e.rightDelayMs = which == 4 ? 700 : 0.05;
+      e.level = 0.9;
+      e.feedback = 0.9;
+      return std::make_unique<dsp::Echo>(e);
     };
-    for (int which = 0; which < 4; ++which) {
+    for (int which = 0; which < 6; ++which) {
       std::vector<float> whole = in, cut = in;
       auto a = make(which), b = make(which);
       a->prepare(kRate, channels);
