@@ -474,22 +474,35 @@ int SampleStore::writeWav16(const QString& path, int64_t start, int64_t frames, 
   frames = std::clamp<int64_t>(frames, 0, v.frames - start);
   WavWriter out;
   if (!out.open(path, v.rate, v.channels, 16)) return WriteFailed;
+  out.setWriteBehind(durable);
   Reporter report(progress, frames);
   if (!allPcm16(v.slices)) return writeRounded(out, v, start, frames, report, durable);
-  // Straight from the pool files: the samples are already what a 16-bit WAV holds.
+  // Straight from the pool files: the samples are already what a 16-bit WAV holds. Slices that
+  // follow each other in the same file (an untouched stretch) go in one call.
   const int64_t frameBytes = int64_t(v.channels) * int64_t(sizeof(int16_t));
+  const int64_t most = kBlockFrames * 32;
   int64_t done = 0;
   bool ok = true;
-  forEachRun(v.slices, v.channels, start, frames, [&](int fd, int64_t offset, int64_t n) {
-    for (int64_t part = 0; ok && part < n;) {
-      const int64_t m = std::min<int64_t>(n - part, kBlockFrames * 16);
-      ok = out.copyFrom(fd, offset + part * frameBytes, size_t(m * frameBytes));
+  int runFd = -1;
+  int64_t runOffset = 0, runFrames = 0;
+  auto copyRun = [&] {
+    for (int64_t part = 0; ok && part < runFrames;) {
+      const int64_t m = std::min<int64_t>(runFrames - part, most);
+      ok = out.copyFrom(runFd, runOffset + part * frameBytes, size_t(m * frameBytes));
       part += m;
       done += m;
       report.at(done);
     }
+    runFrames = 0;
     return ok;
+  };
+  forEachRun(v.slices, v.channels, start, frames, [&](int fd, int64_t offset, int64_t n) {
+    if (runFrames > 0 && (fd != runFd || offset != runOffset + runFrames * frameBytes) && !copyRun()) return false;
+    if (runFrames == 0) runFd = fd, runOffset = offset;
+    runFrames += n;
+    return true;
   });
+  if (ok && runFrames > 0) copyRun();
   if (!ok) return WriteFailed;
   if (!out.close(durable)) return WriteFailed;
   report.finish();

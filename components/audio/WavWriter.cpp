@@ -15,6 +15,9 @@ namespace audio {
 namespace {
 
 constexpr off_t kHeaderBytes = 44;
+// Data sent to the disk at a time while writing behind; also the most one copy call moves, so
+// that the copy and the disk's writing overlap.
+constexpr uint64_t kWriteBehindBytes = 8 << 20;
 
 void put16(unsigned char* p, uint16_t v) {
   p[0] = uint8_t(v);
@@ -76,6 +79,7 @@ bool WavWriter::open(const QString& path, int sampleRate, int channels, int bits
   bits_ = bits;
   live_ = live;
   dataBytes_ = 0;
+  writtenBack_ = 0;
   error_ = Ok;
   fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ < 0) return error_ = errorOfErrno(), false;
@@ -113,7 +117,16 @@ bool WavWriter::append(const void* data, size_t bytes) {
   }
   dataBytes_ += bytes;
   if (live_ && !writeHeader(dataBytes_)) return refuse(errorOfErrno());
+  writeBehind(dataBytes_);
   return true;
+}
+
+// Starts (does not wait for) the disk writes of the data up to dataEnd once a few MB are
+// waiting; close(true) still flushes everything.
+void WavWriter::writeBehind(uint64_t dataEnd) {
+  if (!writeBehind_ || dataEnd < writtenBack_ + kWriteBehindBytes) return;
+  ::sync_file_range(fd_, kHeaderBytes + off_t(writtenBack_), off_t(dataEnd - writtenBack_), SYNC_FILE_RANGE_WRITE);
+  writtenBack_ = dataEnd;
 }
 
 bool WavWriter::write(const void* data, size_t bytes) {
@@ -133,11 +146,13 @@ bool WavWriter::copyFrom(int fd, int64_t offset, size_t bytes) {
   const size_t total = bytes;
   loff_t in = offset;
   while (bytes > 0) {
-    ssize_t n = ::copy_file_range(fd, &in, fd_, nullptr, bytes, 0);
+    const size_t step = writeBehind_ ? std::min<size_t>(bytes, kWriteBehindBytes) : bytes;
+    ssize_t n = ::copy_file_range(fd, &in, fd_, nullptr, step, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)) return refuse(DiskFull);
     if (n <= 0) break;  // not supported here, or the source ended: copy by hand
     bytes -= size_t(n);
+    writeBehind(dataBytes_ + (total - bytes));
   }
   std::vector<char> buf;
   while (bytes > 0) {
@@ -150,6 +165,7 @@ bool WavWriter::copyFrom(int fd, int64_t offset, size_t bytes) {
     bytes -= size_t(n);
   }
   dataBytes_ += total;
+  writeBehind(dataBytes_);
   return !live_ || writeHeader(dataBytes_) || refuse(errorOfErrno());
 }
 

@@ -27,6 +27,9 @@ public:
   bool copyFrom(int fd, int64_t offset, size_t bytes);
   // Patches the sizes (and, when durable, flushes to disk); false on any write failure.
   bool close(bool durable = true);
+  // For a file that close(true) will flush: sends what is written to the disk every few MB
+  // while writing goes on, so that the flush at close waits for the last few MB only.
+  void setWriteBehind(bool on) { writeBehind_ = on; }
 
   bool isOpen() const { return fd_ >= 0; }
   // Ok, or why the last write failed: DiskFull, TooLarge or WriteFailed (audio::Error).
@@ -40,10 +43,13 @@ private:
   bool writeHeader(uint64_t dataBytes);
   bool append(const void* data, size_t bytes);
   bool refuse(int error);
+  void writeBehind(uint64_t dataEnd);
   int fd_ = -1;
   int rate_ = 0, channels_ = 0, bits_ = 16;
   bool live_ = false;
+  bool writeBehind_ = false;
   uint64_t dataBytes_ = 0;
+  uint64_t writtenBack_ = 0;  // data bytes already sent to the disk
   uint64_t limit_ = formatLimit();
   int error_ = 0;
 };

@@ -526,3 +526,51 @@ TEST_F(SampleStoreTest, FloatWidthKeepsEverySampleExactlyThroughEditsAndUndo) {
 }
 
 }  // namespace
+
+// A 16-bit save copies the blocks as they lie (the source WAV read in place, the pool of edits),
+// joining stretches that follow each other in one file: every layout an edit leaves gives the
+// document's samples exactly, for the whole document and for a range cut inside blocks.
+TEST_F(SampleStoreTest, ASavedWavHoldsTheDocumentsSamplesWhereverTheyLie) {
+  const Sound s = numbered(SampleStore::kBlockFrames * 40 + 1234, 2);  // more than one copy call
+  const QString source = tempPath("source.wav"), out = tempPath("saved.wav");
+  ASSERT_TRUE(writeWav(source, s));
+  for (const bool inPlace : {true, false}) {
+    SCOPED_TRACE(inPlace ? "read in place" : "loaded into the pool");
+    SampleStore st(44100, 2, work);
+    if (inPlace) {
+      auto d = audio::Decoder::open(source);
+      ASSERT_TRUE(d);
+      ASSERT_EQ(st.load(*d), audio::Ok);
+    } else {
+      load(st, s);
+    }
+    std::vector<float> want = all(st);  // what the document holds at open
+    ASSERT_EQ(want.size(), s.samples.size());
+    auto check = [&](int64_t start, int64_t frames) {
+      ASSERT_EQ(st.writeWav16(out, start, frames), audio::Ok);
+      const Sound back = readWav(out);
+      EXPECT_EQ(back.rate, 8000);
+      ASSERT_EQ(back.channels, 2);
+      EXPECT_TRUE(back.samples == std::vector<float>(want.begin() + start * 2, want.begin() + (start + frames) * 2))
+          << "frames " << start << "+" << frames;
+    };
+    check(0, st.frames());  // untouched: one stretch of one file
+    // A gap inside a block (same file, not contiguous), new blocks between old ones, a block
+    // boundary moved by an insert.
+    ASSERT_EQ(st.remove(SampleStore::kBlockFrames * 3 + 10, 500), audio::Ok);
+    want.erase(want.begin() + (SampleStore::kBlockFrames * 3 + 10) * 2,
+               want.begin() + (SampleStore::kBlockFrames * 3 + 510) * 2);
+    ASSERT_EQ(st.process(SampleStore::kBlockFrames * 20 - 7, 300, audio::kAllChannels, [](const audio::Chunk& ch) {
+      std::fill_n(ch.samples, ch.frames * 2, 0.5f);
+      return true;
+    }), audio::Ok);
+    std::fill_n(want.begin() + (SampleStore::kBlockFrames * 20 - 7) * 2, 600, 0.5f);
+    const std::vector<float> ins(2 * 999, -0.25f);
+    ASSERT_EQ(st.insert(SampleStore::kBlockFrames * 30 + 1, ins.data(), 999), audio::Ok);
+    want.insert(want.begin() + (SampleStore::kBlockFrames * 30 + 1) * 2, ins.begin(), ins.end());
+    ASSERT_EQ(all(st), want);
+    check(0, st.frames());
+    check(SampleStore::kBlockFrames * 3 + 5, SampleStore::kBlockFrames * 30);
+    check(17, 1);
+  }
+}
