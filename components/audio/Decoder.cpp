@@ -4,6 +4,7 @@
 #include "platform/core/RegularFile.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -78,10 +79,7 @@ bool wavDataCutShort(const QString& path) {
   if (!platform::openRegularFile(f, path)) return false;
   const QByteArray h = f.read(64 * 1024);
   if (h.size() < 12 || !h.startsWith("RIFF") || h.mid(8, 4) != "WAVE") return false;
-  auto le32 = [&](qsizetype at) {
-    return uint32_t(uint8_t(h[at])) | uint32_t(uint8_t(h[at + 1])) << 8 | uint32_t(uint8_t(h[at + 2])) << 16 |
-           uint32_t(uint8_t(h[at + 3])) << 24;
-  };
+  auto le32 = [&](qsizetype at) { return qFromLittleEndian<uint32_t>(h.constData() + at); };
   for (qsizetype at = 12; at + 8 <= h.size();) {
     const uint32_t size = le32(at + 4);
     if (h.mid(at, 4) == "data") return size != 0 && size != 0xFFFFFFFFu && at + 8 + int64_t(size) > f.size();
@@ -212,10 +210,8 @@ public:
 private:
   static constexpr int64_t kChunkFrames = 1 << 16;
   static constexpr int kMaxChunks = 1000;  // before the data; more is no file of ours
-  static uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-  static uint32_t le32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-  }
+  static uint16_t le16(const uint8_t* p) { return qFromLittleEndian<uint16_t>(p); }
+  static uint32_t le32(const uint8_t* p) { return qFromLittleEndian<uint32_t>(p); }
   bool readAt(int64_t at, uint8_t* out, size_t n) const { return ::pread(fd_, out, n, at) == ssize_t(n); }
 
   int fd_ = -1;
