@@ -22,7 +22,7 @@ int volumeOfServer(uint32_t serverVolume) {
 
 namespace {
 
-constexpr auto kFirstListing = std::chrono::milliseconds(1500);
+constexpr auto kFirstListing = std::chrono::milliseconds(5000);  // a busy server answers late
 
 class PulseSources final : public CaptureSources {
 public:
@@ -34,7 +34,9 @@ public:
       pa_context_set_subscribe_callback(conn_->context(), nullptr, nullptr);
       closing_ = true;
     }
-    conn_.reset();  // stops the loop before the members its callbacks use go
+    // A listing under way still calls back until the loop stops, and uses conn_: stop it first.
+    pa_threaded_mainloop_stop(conn_->loop());
+    conn_.reset();
   }
 
   // Subscribes and waits for the first listing.
