@@ -29,13 +29,22 @@ std::optional<int> forced(const QString& name) {
 int percentOf(int volume) { return (volume * 100 + 32767) / 65535; }
 int volumeOf(int percent) { return (std::clamp(percent, 0, 100) * 65535 + 50) / 100; }
 
+// An endpoint is shown by its sink's name, not its monitor's.
+QString displayName(const audio::CaptureSource& s) {
+  static const QString kPrefix = QStringLiteral("Monitor of ");
+  return s.description.startsWith(kPrefix) ? s.description.mid(kPrefix.size()) : s.description;
+}
+
 }  // namespace
 
 // ---- sub-objects ----
 
 int LoopbackDevices::DeviceCount(int kind, int& count) {
   count = 0;
-  if (kind == KindPlayback) count = int(r_.endpointNames().size());
+  if (kind == KindPlayback) {
+    r_.listEndpoints();
+    count = int(r_.listed_.size());
+  }
   else if (kind == KindCapture) count = r_.InputDeviceCount();
   else return r_.fail(audio::BadArgument);
   return 0;
@@ -43,8 +52,9 @@ int LoopbackDevices::DeviceCount(int kind, int& count) {
 
 QString LoopbackDevices::DeviceName(int index, int kind) {
   if (kind == KindCapture) return r_.InputDeviceName(index);
-  const QStringList names = r_.endpointNames();
-  return kind == KindPlayback && index >= 0 && index < names.size() ? names[index] : QString();
+  const auto& listed = r_.listedEndpoints();
+  return kind == KindPlayback && index >= 0 && index < int(listed.size()) ? displayName(listed[size_t(index)])
+                                                                           : QString();
 }
 
 int LoopbackDevices::StartDevice(int index, int kind, int, int, int) {
@@ -199,16 +209,30 @@ std::vector<audio::CaptureSource> ActiveSoundRecorder::endpoints() const {
 }
 
 QStringList ActiveSoundRecorder::endpointNames() const {
-  static const QString kPrefix = QStringLiteral("Monitor of ");
   QStringList names;
-  for (const audio::CaptureSource& s : endpoints())
-    names << (s.description.startsWith(kPrefix) ? s.description.mid(kPrefix.size()) : s.description);
+  for (const audio::CaptureSource& s : endpoints()) names << displayName(s);
   return names;
 }
 
+// Endpoint indexes are those of the list as DeviceCount last read it, as on the input side: sinks
+// that come and go meanwhile never move a choice onto another sink, and a sink gone is refused.
+void ActiveSoundRecorder::listEndpoints() const {
+  listed_ = endpoints();
+  endpointsListed_ = true;
+}
+
+const std::vector<audio::CaptureSource>& ActiveSoundRecorder::listedEndpoints() const {
+  if (!endpointsListed_) listEndpoints();
+  return listed_;
+}
+
 QString ActiveSoundRecorder::endpointSource(int index) const {
-  const auto monitors = endpoints();
-  return index >= 0 && index < int(monitors.size()) ? monitors[size_t(index)].name : QString();
+  const auto& listed = listedEndpoints();
+  if (index < 0 || index >= int(listed.size())) return {};
+  const QString name = listed[size_t(index)].name;
+  const auto now = endpoints();
+  return std::any_of(now.begin(), now.end(), [&](const audio::CaptureSource& s) { return s.name == name; }) ? name
+                                                                                                          : QString();
 }
 
 int ActiveSoundRecorder::StartLoopbackRecording(int index, const QString& path) {

@@ -210,6 +210,8 @@ private:
   void reportProgress(bool force);
   std::vector<audio::CaptureSource> endpoints() const;
   QStringList endpointNames() const;
+  void listEndpoints() const;
+  const std::vector<audio::CaptureSource>& listedEndpoints() const;
   QString endpointSource(int index) const;
 
   std::shared_ptr<audio::CaptureSources> sources_;
@@ -243,6 +245,9 @@ private:
   bool watchEndpoints_ = false;  // from InitLoopback on
   QStringList endpoints_;
   bool endpointsChanged_ = false;
+  // The endpoints as the program last counted them: what its indexes mean.
+  mutable std::vector<audio::CaptureSource> listed_;
+  mutable bool endpointsListed_ = false;
 
   std::vector<std::function<void()>> events_;
   bool delivering_ = false;

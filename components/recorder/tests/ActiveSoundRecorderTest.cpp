@@ -153,6 +153,43 @@ TEST_F(RecorderTest, LoopbackTracksOfATonePlayedIntoASinkInEachFormat) {
   EXPECT_EQ(log.names.count("Stopped"), int(cases.size()));
 }
 
+// Other programs' sinks come and go between the listing and the start: the index still means the
+// sink the program listed, and a listed sink that has gone is refused, never replaced.
+TEST_F(RecorderTest, EndpointIndexesMeanTheListTheProgramCounted) {
+  if (!serverRunning()) GTEST_SKIP() << "no PulseAudio server";
+  const QByteArray savedSink = qgetenv("PULSE_SINK");
+  auto before = std::make_unique<PrivateSink>();
+  auto mine = std::make_unique<PrivateSink>();
+  const QString monitor = mine->monitor(), gone = before->monitor();
+  ActiveSoundRecorder r, watcher;
+  auto listed = [](ActiveSoundRecorder& x, const QString& source) {
+    int n = 0;
+    x.loopbackDevices().DeviceCount(recorder::KindPlayback, n);
+    for (int i = 0; i < n; ++i)
+      if (x.EndpointSourceName(i) == source) return i;
+    return -1;
+  };
+  ASSERT_TRUE(waitFor([&] { return listed(r, monitor) >= 0 && listed(r, gone) >= 0; }));
+  const int endpoint = listed(r, monitor);
+  const QString name = r.loopbackDevices().DeviceName(endpoint, recorder::KindPlayback);
+
+  before.reset();
+  ASSERT_TRUE(waitFor([&] { return listed(watcher, gone) < 0; }));
+  EXPECT_EQ(r.EndpointSourceName(endpoint), monitor);
+  EXPECT_EQ(r.loopbackDevices().DeviceName(endpoint, recorder::KindPlayback), name);
+  EXPECT_EQ(r.loopbackDevices().StartDevice(endpoint, recorder::KindPlayback, 1, 0, 0), 0);
+  EXPECT_EQ(r.loopbackDevices().StopDevice(endpoint, recorder::KindPlayback, 1), 0);
+
+  mine.reset();
+  ASSERT_TRUE(waitFor([&] { return listed(watcher, monitor) < 0; }));
+  EXPECT_EQ(r.loopbackDevices().StartDevice(endpoint, recorder::KindPlayback, 1, 0, 0), audio::NoDevice);
+  EXPECT_EQ(r.StartLoopbackRecording(endpoint, tempPath("gone.wav")), audio::NoDevice);
+  EXPECT_FALSE(QFileInfo::exists(tempPath("gone.wav")));
+  EXPECT_LT(listed(r, monitor), 0) << "counted again, the list no longer has it";
+  if (savedSink.isEmpty()) qunsetenv("PULSE_SINK");
+  else qputenv("PULSE_SINK", savedSink);
+}
+
 TEST_F(RecorderTest, AnInputSessionWithAPauseIsOneFileWithoutTheGap) {
   if (!serverRunning() || !haveTool("ffprobe")) GTEST_SKIP() << "no PulseAudio server or ffprobe";
   PipeSource pipe(tempDir());
