@@ -520,6 +520,17 @@ QString RealApp::screenshot(const QString& tag) {
   return path;
 }
 
+QString RealApp::shownWindows() {
+  QString out;
+  for (const auto& wv : probe()["windows"].toArray()) {
+    const QJsonObject w = wv.toObject();
+    out += QStringLiteral("  window \"%1\"").arg(w["title"].toString());
+    if (w.contains("boxText")) out += QStringLiteral(": \"%1\"").arg(w["boxText"].toString());
+    out += QLatin1Char('\n');
+  }
+  return out;
+}
+
 QString RealApp::home() const { return proc_.processEnvironment().value("HOME"); }
 
 // ---- RealWindowTest ----
@@ -533,7 +544,8 @@ class ShotOnFailure : public ::testing::EmptyTestEventListener {
   void OnTestPartResult(const ::testing::TestPartResult& r) override {
     if (!r.failed() || g_shot || !g_current || !g_current->running()) return;
     g_shot = true;
-    std::cerr << "screenshot: " << g_current->screenshot("failed").toStdString() << "\n";
+    std::cerr << "screenshot: " << g_current->screenshot("failed").toStdString() << "\n"
+              << g_current->shownWindows().toStdString();
   }
 };
 }  // namespace

@@ -139,6 +139,8 @@ public:
   QString errors() const;
   // Screenshot of the whole screen into the output folder; returns the path.
   QString screenshot(const QString& tag);
+  // One line per shown window: its title and, for a message box, its text (for failure reports).
+  QString shownWindows();
   // The folders the program uses.
   QString home() const;
   // Where this scenario's screenshots and output go ("<folder>/<suite>.<test>").

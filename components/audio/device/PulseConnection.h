@@ -9,9 +9,10 @@ namespace audio {
 
 class PulseConnection {
 public:
-  // nullptr when no server answers within `timeout`.
+  // nullptr when no server answers within `timeout`. An absent server fails at once; a busy one
+  // can take a few seconds to answer.
   static std::unique_ptr<PulseConnection> connect(const char* clientName,
-                                                  std::chrono::milliseconds timeout = std::chrono::milliseconds(1500));
+                                                  std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
   ~PulseConnection();
   PulseConnection(const PulseConnection&) = delete;
   PulseConnection& operator=(const PulseConnection&) = delete;
