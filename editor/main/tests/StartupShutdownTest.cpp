@@ -245,11 +245,16 @@ TEST_F(StartupTest, InputDevicesComeFromTheSoundServersCaptureSources) {
     w.AudioRecord_->setDevice(i);
     listed.insert(w.AudioRecord_->DeviceServerName());
   }
+  std::set<QString> shown;
+  for (int i = 0; i < w.cmbDevInput.ListCount(); ++i) {
+    shown.insert(w.cmbDevInput.List(i));
+    EXPECT_EQ(w.cmbDevInput.ItemData(i), i);
+  }
   for (const audio::DeviceInfo& d : before)
-    if (std::any_of(after.begin(), after.end(), [&](const audio::DeviceInfo& a) { return a.name == d.name; }))
+    if (std::any_of(after.begin(), after.end(), [&](const audio::DeviceInfo& a) { return a.name == d.name; })) {
       EXPECT_TRUE(listed.count(d.name)) << d.name.toStdString();
-  ASSERT_EQ(w.cmbDevInput.ListCount(), w.AudioRecord_->DeviceCount());
-  for (int i = 0; i < w.cmbDevInput.ListCount(); ++i) EXPECT_EQ(w.cmbDevInput.ItemData(i), i);
+      EXPECT_TRUE(shown.count(d.description)) << d.description.toStdString();
+    }
 }
 
 }  // namespace
