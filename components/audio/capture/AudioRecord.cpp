@@ -19,14 +19,9 @@ constexpr int kHistorySeconds = 2;
 }  // namespace
 
 AudioRecord::AudioRecord(std::shared_ptr<CaptureSources> sources, QObject* parent)
-    : QObject(parent), sources_(sources ? std::move(sources) : CaptureSources::pulse()) {
-  if (sources_) {
-    devices_ = sources_->list();
-    const QString def = sources_->defaultSource();
-    for (size_t i = 0; i < devices_.size(); ++i)
-      if (devices_[i].name == def) device_ = int(i);
-  }
-  setDevice(device_);
+    : QObject(parent), sources_(std::move(sources)), ownSources_(!sources_) {
+  if (ownSources_) sources_ = CaptureSources::pulse();
+  takeServerList();
   poll_.setInterval(kPollMs);
   connect(&poll_, &QTimer::timeout, this, &AudioRecord::deliverPendingEvents);
 }
@@ -38,7 +33,20 @@ AudioRecord::~AudioRecord() {
 
 // ---- devices and sources ----
 
+// The list, with the server's default source current.
+void AudioRecord::takeServerList() {
+  if (sources_) {
+    devices_ = sources_->list();
+    const QString def = sources_->defaultSource();
+    for (size_t i = 0; i < devices_.size(); ++i)
+      if (devices_[i].name == def) device_ = int(i);
+  }
+  setDevice(device_);
+}
+
 int AudioRecord::DeviceCount() {
+  // A server that was not there (or too busy to answer) at creation is asked again.
+  if (!sources_ && ownSources_ && (sources_ = CaptureSources::pulse())) takeServerList();
   if (!sources_) return 0;
   const QString name = DeviceServerName();
   devices_ = sources_->list();

@@ -124,7 +124,10 @@ private:
   void finish(int result);
   int fail(int code) { return lastError_ = code; }
 
+  void takeServerList();
+
   std::shared_ptr<CaptureSources> sources_;
+  bool ownSources_ = false;  // the server's list, asked for again by DeviceCount while there is none
   std::vector<CaptureSource> devices_;
   int device_ = 0, source_ = 0;
 

@@ -340,6 +340,15 @@ TEST_F(AudioRecordTest, WithoutAServerThereIsNoDeviceAndNoStart) {
     EXPECT_EQ(rec.SourceVolume(), 0);
     rec.setSourceVolume(100);
     EXPECT_EQ(rec.StartRecord(), audio::NoServer);
+
+    // The server comes: the next count finds its devices, with its default source current.
+    if (saved.isEmpty()) qunsetenv("PULSE_SERVER");
+    else qputenv("PULSE_SERVER", saved);
+    if (serverRunning()) {
+      EXPECT_GT(rec.DeviceCount(), 0);
+      EXPECT_TRUE(rec.DeviceCanRecord());
+      EXPECT_EQ(rec.DeviceServerName(), rec.sources()->defaultSource());
+    }
   }
   if (saved.isEmpty()) qunsetenv("PULSE_SERVER");
   else qputenv("PULSE_SERVER", saved);
