@@ -181,7 +181,8 @@ TEST_F(RecorderTest, EndpointIndexesMeanTheListTheProgramCounted) {
   EXPECT_EQ(r.loopbackDevices().StopDevice(endpoint, recorder::KindPlayback, 1), 0);
 
   mine.reset();
-  ASSERT_TRUE(waitFor([&] { return listed(watcher, monitor) < 0; }));
+  // The recorder's own view of the server follows the removal a little later than the watcher's.
+  ASSERT_TRUE(waitFor([&] { return listed(watcher, monitor) < 0 && r.EndpointSourceName(endpoint).isEmpty(); }));
   EXPECT_EQ(r.loopbackDevices().StartDevice(endpoint, recorder::KindPlayback, 1, 0, 0), audio::NoDevice);
   EXPECT_EQ(r.StartLoopbackRecording(endpoint, tempPath("gone.wav")), audio::NoDevice);
   EXPECT_FALSE(QFileInfo::exists(tempPath("gone.wav")));
