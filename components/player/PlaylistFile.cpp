@@ -2,6 +2,7 @@
 
 #include "components/player/Amp3djErrors.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/TextCodec.h"
 
 #include <QDir>
@@ -131,10 +132,11 @@ QByteArray plsText(const std::vector<PlaylistItem>& items) {
 }  // namespace
 
 int readPlaylistFile(const QString& path, std::vector<PlaylistEntry>* out) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return ErrInvalidPlaylistFile;
-  const QByteArray data = f.read(kMaxPlaylistFileBytes + 1);
-  if (data.size() > kMaxPlaylistFileBytes || data.contains('\0') || !f.atEnd()) return ErrInvalidPlaylistFile;
+  // A pipe, device or folder is refused before anything reads from it (a pipe would block).
+  QByteArray data;
+  if (platform::readRegularFile(path, kMaxPlaylistFileBytes, &data) != platform::ReadResult::Ok ||
+      data.contains('\0'))
+    return ErrInvalidPlaylistFile;
   const QStringList lines = platform::text::decodeLines(data);
   const QDir folder = QFileInfo(path).absoluteDir();
   std::vector<PlaylistEntry> entries;

@@ -4,8 +4,8 @@
 // Reading takes CR LF, LF or CR line ends and UTF-8 or Windows-1252 lines. Entries are outside
 // input: one with a URL scheme is skipped (local files only; file:// URLs become paths), a
 // relative one is taken from the list's folder, one with a drive letter goes through the drive
-// map; a missing file stays an entry. A file that cannot be read, holds binary data or is over
-// the size or entry limit is refused whole.
+// map; a missing file stays an entry. A file that cannot be read, is no regular file (a pipe, a
+// device, a folder), holds binary data or is over the size or entry limit is refused whole.
 // Writing is UTF-8 with absolute paths and LF line ends, to a temporary file renamed into place.
 #include "components/player/Playlist.h"
 

@@ -61,4 +61,27 @@ bool openRegularFile(QFile& file, const QString& path) {
   return true;
 }
 
+ReadResult readRegularFile(const QString& path, qint64 maxBytes, QByteArray* out) {
+  const int fd = openRegularFile(path);
+  if (fd < 0) {
+    switch (errno) {
+      case ENOENT:
+      case ENOTDIR: return ReadResult::Missing;
+      case EINVAL: return ReadResult::NotRegular;
+      default: return ReadResult::Unreadable;
+    }
+  }
+  QFile f;
+  if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return ReadResult::Unreadable;
+  }
+  if (f.size() > maxBytes) return ReadResult::TooLarge;
+  QByteArray data = f.read(maxBytes + 1);
+  if (f.error() != QFileDevice::NoError) return ReadResult::Unreadable;
+  if (data.size() > maxBytes) return ReadResult::TooLarge;
+  *out = std::move(data);
+  return ReadResult::Ok;
+}
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "players/plenvic/ListFile.h"
 
+#include "platform/core/RegularFile.h"
 #include "platform/core/TextCodec.h"
 
 #include <QDir>
@@ -9,11 +10,11 @@
 namespace plenvic {
 
 bool readListFile(const QString& path, QStringList* lines) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray data = f.readAll();
-  if (f.error() != QFileDevice::NoError) return false;
-  *lines = platform::text::decodeLines(data);
+  QByteArray data;
+  if (platform::readRegularFile(path, kMaxListFileBytes, &data) != platform::ReadResult::Ok) return false;
+  QStringList read = platform::text::decodeLines(data);
+  if (read.size() > kMaxListEntries) return false;
+  *lines = std::move(read);
   return true;
 }
 

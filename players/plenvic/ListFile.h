@@ -11,7 +11,12 @@
 
 namespace plenvic {
 
-// False when the file cannot be read (then `lines` is untouched).
+// The list's names are numbered with 16-bit indexes; a file is read only up to this size.
+constexpr int kMaxListEntries = 32767;
+constexpr qint64 kMaxListFileBytes = 16 * 1024 * 1024;
+
+// False when the file cannot be read, is no regular file (a pipe, a device, a folder) or is over
+// either limit (then `lines` is untouched).
 bool readListFile(const QString& path, QStringList* lines);
 // False when it cannot be written (an older file stays as it was, no partial file is left).
 bool writeListFile(const QString& path, const QStringList& paths);

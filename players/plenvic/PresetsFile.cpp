@@ -1,6 +1,7 @@
 #include "players/plenvic/PresetsFile.h"
 
 #include "platform/core/Paths.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/TextCodec.h"
 
 #include <QDir>
@@ -19,10 +20,13 @@ QString atDriveRoot(const QString& name) {
   return platform::paths::toNative(QString(drive) + QStringLiteral(":\\") + name);
 }
 
-QList<QByteArray> rawLines(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return platform::text::splitLines(f.readAll());
+// Presets are a few dozen bytes each; anything larger is no presets file.
+constexpr qint64 kMaxPresetsBytes = 1024 * 1024;
+
+std::optional<QByteArray> readAll(const QString& path) {
+  QByteArray data;
+  if (platform::readRegularFile(path, kMaxPresetsBytes, &data) != platform::ReadResult::Ok) return std::nullopt;
+  return data;
 }
 
 }  // namespace
@@ -76,17 +80,19 @@ std::optional<PresetRecord> PresetsFile::parseRecord(const QString& line) {
 
 std::vector<PresetRecord> PresetsFile::records() const {
   std::vector<PresetRecord> out;
-  for (const QByteArray& raw : rawLines(path_))
+  const auto data = readAll(path_);
+  if (!data) return out;
+  for (const QByteArray& raw : platform::text::splitLines(*data))
     if (auto r = parseRecord(platform::text::decode8Bit(raw))) out.push_back(*r);
   return out;
 }
 
 bool PresetsFile::append(const QString& name, const BandPositions& positions) const {
   QByteArray text;
-  if (exists()) {
-    QFile old(path_);
-    if (!old.open(QIODevice::ReadOnly)) return false;
-    text = old.readAll();
+  if (QFileInfo::exists(path_)) {
+    const auto old = readAll(path_);
+    if (!old) return false;
+    text = *old;
     if (!text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r')) text += "\r\n";
   }
   text += formatRecord(name, positions);
@@ -95,8 +101,11 @@ bool PresetsFile::append(const QString& name, const BandPositions& positions) co
 }
 
 bool PresetsFile::remove(const QString& name) const {
+  // A file that cannot be read is not replaced by what little could be kept of it.
+  const auto data = readAll(path_);
+  if (!data) return false;
   QByteArray kept;
-  for (const QByteArray& raw : rawLines(path_)) {
+  for (const QByteArray& raw : platform::text::splitLines(*data)) {
     const auto r = parseRecord(platform::text::decode8Bit(raw));
     if (r && r->name == name) continue;
     kept += raw + "\r\n";

@@ -30,13 +30,15 @@ public:
   explicit PresetsFile(QString path = PresetsFile::path()) : path_(std::move(path)) {}
 
   bool exists() const;
-  // The readable records in file order (none when the file is missing or unreadable).
+  // The readable records in file order (none when the file is missing or unreadable, is no
+  // regular file, or is larger than any presets file: 1 MB).
   std::vector<PresetRecord> records() const;
-  // Appends one record (the file is made when missing). False when it cannot be written; the
-  // file is then left as it was.
+  // Appends one record (the file is made when missing). False when it cannot be read or written;
+  // the file is then left as it was.
   bool append(const QString& name, const BandPositions& positions) const;
   // Drops every record named `name` (case counts): the rest goes to TEMP.dat beside the file,
-  // which then takes the file's place. False when that fails (the file stays byte for byte).
+  // which then takes the file's place. False when that fails or the file cannot be read (the
+  // file stays byte for byte).
   bool remove(const QString& name) const;
 
   static QByteArray formatRecord(const QString& name, const BandPositions& positions);

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace player::test {
 namespace {
 
@@ -156,8 +158,12 @@ TEST_F(PlaylistTest, RefusedFilesChangeNothing) {
   QByteArray binary("#EXTM3U\nsong.wav\n");
   binary.append('\0').append("junk");
   QByteArray huge(int(kMaxPlaylistFileBytes) + 10, 'a');
+  // A pipe and a link to an endless device are refused before anything reads from them.
+  const QString fifo = tempPath("pipe.m3u"), zero = tempPath("zero.m3u");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link("/dev/zero", zero));
   for (const QString& bad : {tempPath("missing.m3u"), writeFile(tempPath("bin.m3u"), binary),
-                             writeFile(tempPath("huge.m3u"), huge), tempDir()}) {
+                             writeFile(tempPath("huge.m3u"), huge), tempDir(), fifo, zero}) {
     EXPECT_EQ(amp().PlayListLoad(0, bad, 1), ErrInvalidPlaylistFile) << bad.toStdString();
     EXPECT_EQ(names(), QStringList({"keep.wav"}));
   }

@@ -47,6 +47,22 @@ TEST_F(FileSafetyTest, OnlyRegularFilesOpenAndNothingBlocks) {
     if (c.check == FileCheck::Regular) EXPECT_EQ(f.readAll(), "RIFF");
   }
   ::close(sock);
+
+  // Whole reads: capped, and nothing but a regular file is read.
+  const QString zero = tempPath("zero.m3u");
+  ASSERT_TRUE(QFile::link("/dev/zero", zero));
+  const struct { QString path; qint64 max; platform::ReadResult result; } reads[] = {
+      {file, 4, platform::ReadResult::Ok},          {link, 4, platform::ReadResult::Ok},
+      {file, 3, platform::ReadResult::TooLarge},    {fifo, 100, platform::ReadResult::NotRegular},
+      {zero, 100, platform::ReadResult::NotRegular}, {tempDir(), 100, platform::ReadResult::NotRegular},
+      {tempPath("none"), 100, platform::ReadResult::Missing},
+  };
+  for (const auto& r : reads) {
+    SCOPED_TRACE(r.path.toStdString());
+    QByteArray out = "untouched";
+    EXPECT_EQ(platform::readRegularFile(r.path, r.max, &out), r.result);
+    EXPECT_EQ(out, r.result == platform::ReadResult::Ok ? "RIFF" : "untouched");
+  }
 }
 
 TEST_F(FileSafetyTest, AtomicWriteReplacesWholeKeepsRightsAndFollowsLinks) {

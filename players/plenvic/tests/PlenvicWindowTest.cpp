@@ -2,10 +2,13 @@
 // buttons and list file, and the equaliser, effects and speed controls.
 #include "players/plenvic/tests/PlenvicFixture.h"
 #include "platform/ui/TextFit.h"
+#include "players/plenvic/ListFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSlider>
+
+#include <sys/stat.h>
 
 namespace plenvic::test {
 namespace {
@@ -167,6 +170,31 @@ TEST_F(PlenvicWindow, ListFileBytesAndReading) {
   f().Button3.Click();
   EXPECT_EQ(script().last().text, "Cannot write playlist file " + notAFolder + "/l.m3u");
   EXPECT_EQ(fileBytes(notAFolder), "x");
+}
+
+TEST_F(PlenvicWindow, SpecialAndOversizeListFilesAreRefused) {
+  const QString a = song("a.mp3");
+  addFiles({a});
+  const QString fifo = tempPath("pipe.m3u"), zero = tempPath("zero.m3u"), sparse = tempPath("big.m3u");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link("/dev/zero", zero));
+  QFile big(sparse);
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(kMaxListFileBytes + 1));
+  big.close();
+  QByteArray many;
+  for (int i = 0; i <= kMaxListEntries; ++i) many += "/x/" + QByteArray::number(i) + ".mp3\n";
+  const QString tooMany = writeFile(tempPath("many.m3u"), many);
+  for (const QString& bad : {fifo, zero, tempDir(), sparse, tooMany}) {
+    script().answerOpen({bad}).answerMsgBox(vbOK);
+    f().Button4.Click();
+    EXPECT_EQ(script().last().text, "Cannot read playlist file " + bad);
+    EXPECT_EQ(pool(), QStringList({a}));
+  }
+  // Just under the entry limit still loads, garbage lines and all, without a hang.
+  many.truncate(many.lastIndexOf("/x/"));
+  script().answerOpen({writeFile(tempPath("full.m3u"), many)});
+  f().Button4.Click();
+  EXPECT_EQ(f().List1.ListCount(), kMaxListEntries + 1);
 }
 
 TEST_F(PlenvicWindow, AddingFilesAndFolders) {

@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace plenvic::test {
 namespace {
@@ -113,6 +116,31 @@ TEST_F(Presets, MalformedAndUnwritableFiles) {
   EXPECT_EQ(script().last().text, "Cannot write presets file " + presetsPath());
   EXPECT_EQ(entries(), QStringList({"NONE", "Café"}));
   EXPECT_TRUE(QFileInfo(presetsPath()).isDir());
+}
+
+TEST_F(Presets, SpecialAndOversizeFilesAreNeverRead) {
+  // A pipe, an endless device, an oversize file: listed as no presets, never blocking; adding
+  // refuses with a message and removing leaves the file as it was.
+  const QString zeros = tempPath("zeros");
+  QFile big(zeros);
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(2 * 1024 * 1024));
+  big.close();
+  const std::function<void()> makers[] = {
+      [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(presetsPath()).constData(), 0600), 0); },
+      [&] { ASSERT_TRUE(QFile::link("/dev/zero", presetsPath())); },
+      [&] { ASSERT_TRUE(QFile::link(zeros, presetsPath())); },
+  };
+  for (const auto& make : makers) {
+    form_.reset();
+    QFile::remove(presetsPath());
+    make();
+    EXPECT_EQ(entries(), QStringList({"NONE"}));
+    script().answerInput("New").answerMsgBox(vbOK);
+    f().Button9.Click();
+    EXPECT_EQ(script().last().text, "Cannot write presets file " + presetsPath());
+    EXPECT_EQ(entries(), QStringList({"NONE"}));
+  }
+  EXPECT_EQ(QFileInfo(zeros).size(), 2 * 1024 * 1024);
 }
 
 }  // namespace
