@@ -363,6 +363,7 @@ void frmMainForm::startup() {
             [this](qint64 n, int l, int r) { AudioRecord_Timer(n, l, r); });
     QObject::connect(record_.get(), &audio::AudioRecord::EndArrayRecord, window(),
                      [this](int n) { AudioRecord_EndArrayRecord(n); });
+    QObject::connect(record_.get(), &audio::AudioRecord::Ended, window(), [this](int r) { AudioRecord_Ended(r); });
     inputLists.setRecord(record_.get());
   });
   guarded([&] { F7.setValue(true), setFrequency(6); });

@@ -219,6 +219,8 @@ public:
   void Timer6_Timer();
   void AudioRecord_Timer(qint64 CurrentSamples, int LevelLeft, int LevelRight);
   void AudioRecord_EndArrayRecord(int nBlock);
+  // The capture ended by itself: the sound server or the input went away.
+  void AudioRecord_Ended(int Result);
   // A file is open or a delayed stop is pending: no new start.
   bool busy() { return file_.IsOpen() || Timer3.Enabled(); }
 

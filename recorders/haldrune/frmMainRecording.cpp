@@ -94,7 +94,8 @@ void frmMainForm::just_record() {
   // The capture starts before the file is created, so a capture that cannot start leaves an
   // existing file as it was; no event reaches the window before the file is open.
   guarded([&] { record_->SetFormat(file_.SampleRate(), file_.Channels()); });
-  guarded([&] { record_->setArraySize(record_->MsToSamples(5000)); });
+  // Blocks of a second: what a crash or a lost server can take from the file is at most that.
+  guarded([&] { record_->setArraySize(record_->MsToSamples(1000)); });
   if (record_->StartRecord() < 0) {
     const int code = record_->LastError();
     refuse();
@@ -237,6 +238,18 @@ void frmMainForm::AudioRecord_EndArrayRecord(int) {
     return;
   }
   DoEvents();
+}
+
+// The last block is in the file; it is closed with its true sizes and the window is as after
+// the Timed Recorder's Stop (a pending delayed stop has nothing left to do).
+void frmMainForm::AudioRecord_Ended(int Result) {
+  if (!file_.IsOpen()) return;
+  const QString path = FileName.Text();
+  Timer3.setEnabled(false);
+  Button9_Click();
+  MsgBox("Recording stopped: the sound server or the input device went away (error " + QString::number(Result) +
+             "). The file " + path + " keeps what was recorded.",
+         vbOKOnly | vbExclamation, App::Title());
 }
 
 void frmMainForm::AudioRecord_Timer(qint64 CurrentSamples, int, int LevelRight) {

@@ -258,7 +258,11 @@ void AudioRecord::raiseEvents() {
 void AudioRecord::deliverPendingEvents() {
   if (!capture_) return;
   collect();
-  if (capture_->lost()) return finish(DeviceLost);
+  if (capture_->lost()) {
+    finish(DeviceLost);
+    emit Ended(DeviceLost);
+    return;
+  }
   raiseEvents();
 }
 

@@ -15,7 +15,8 @@
 // the start, peak left, peak right) follows at most every 25 ms while sound arrives, each peak
 // as 100 + dBFS clamped to 0-100. Blocks queue while the UI thread is busy; none is lost.
 // StopRecord hands over the frames since the last full block as one last, shorter block
-// before it returns. A device that goes away ends the capture the same way with DeviceLost.
+// before it returns. A device that goes away (or the sound server with it) ends the capture the
+// same way with DeviceLost, then raises Ended(DeviceLost).
 //
 // Sample counts: MsToSamples(ms) = ms x rate / 1000 frames, rounded to the nearest (halves up);
 // SamplesToMs(frames) = frames x 1000 / rate ms, rounded the same way.
@@ -115,6 +116,8 @@ public slots:
 signals:
   void EndArrayRecord(int nBlock);
   void Timer(qint64 CurrentSamples, int LevelLeft, int LevelRight);
+  // The capture ended by itself (not by StopRecord), after its last EndArrayRecord.
+  void Ended(int Result);
 
 private:
   const CaptureSource* current() const;

@@ -1,9 +1,11 @@
 // The real Haldrune on its own X server: the Simple Recorder's road as a user takes it — the
 // tab, the folder, Record, Stop — and the file it leaves, read back with soxi; then Exit. A
-// recording whose program is killed leaves a file whose header tells its true length.
+// recording whose program is killed leaves a file whose header tells its true length and that
+// holds all but about the last second.
 #include "testsupport/RealWindow.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -67,9 +69,11 @@ TEST_F(HaldruneRealWindow, AKilledRecordingLeavesAFileWithATrueHeader) {
   ASSERT_FALSE(dir.isEmpty());
   ASSERT_TRUE(app.click("BtnEnh17"));
   const QString path = dir + "/My_Simple_Recording.wav";
-  // The first five-second block is in the file.
-  const qint64 block = 5 * 44100 * 4;
-  ASSERT_TRUE(app.waitFor([&] { return QFileInfo(path).size() > block; }, 30000));
+  ASSERT_TRUE(app.waitForFile(path));
+  // Killed three seconds into the take: the file lost at most about the last second.
+  QElapsedTimer since;
+  since.start();
+  app.waitFor([&] { return since.elapsed() >= 3000; }, 10000);
   app.kill();
 
   QFile file(path);
@@ -80,7 +84,7 @@ TEST_F(HaldruneRealWindow, AKilledRecordingLeavesAFileWithATrueHeader) {
   const quint32 told = qFromLittleEndian<quint32>(bytes.constData() + data + 4);
   EXPECT_EQ(qsizetype(data + 8 + told), bytes.size()) << "the data size in the header covers the whole file";
   EXPECT_EQ(soxi("-s", path).toLongLong() * 4, qint64(told));
-  EXPECT_GE(soxi("-D", path).toDouble(), 5.0);
+  EXPECT_GE(soxi("-D", path).toDouble(), 2.0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "components/player/testing/SteppedPlayback.h"
 #include "recorders/haldrune/RecorderRules.h"
 #include "shared/ConvertChoices.h"
+#include "testsupport/SoundServer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -260,6 +261,32 @@ TEST_F(HaldruneWindow, AFailingWriteStopsTheRecordingAndKeepsWhatWasWritten) {
   const size_t fitted = size_t(limit - 44) / 4 * 2;
   EXPECT_EQ(pcm(readWav(path)), std::vector<int16_t>(all.begin(), all.begin() + std::ptrdiff_t(fitted)))
       << "every whole frame that fitted";
+}
+
+TEST_F(HaldruneWindow, TheSoundServerStoppedMidTakeIsToldAndTheFileKeepsItsTrueSizes) {
+  OwnSoundServer own;
+  if (!own.ok() || !haveTool("ffprobe")) GTEST_SKIP() << "no pulseaudio or ffprobe";
+  own.use();
+  frmMainForm& f = w();
+  f.AudioRecord().setInputFactory({});  // the server's own input
+  const QString dir = chooseFolder();
+  f.BtnEnh17.Click();
+  ASSERT_TRUE(f.AudioFile().IsOpen());
+  ASSERT_TRUE(processEventsUntil([&] { return f.AudioFile().FramesWritten() >= 44100; }, 30000, [&] { deliver(); }))
+      << "a second is handed to the file";
+  script().answerMsgBox(vbOK);
+  own.kill();
+  ASSERT_TRUE(processEventsUntil([&] { return !f.AudioFile().IsOpen(); }, 30000, [&] { deliver(); }));
+  const QString path = dir + "/My_Simple_Recording.wav";
+  EXPECT_EQ(script().last().text, "Recording stopped: the sound server or the input device went away (error " +
+                                      QString::number(audio::DeviceLost) + "). The file " + path +
+                                      " keeps what was recorded.");
+  EXPECT_TRUE(f.BtnEnh17.Enabled() && f.Button8.Enabled() && f.Button11.Enabled()) << "as after Stop";
+  EXPECT_FALSE(f.Timer3.Enabled());
+  EXPECT_EQ(soxi("-s", path), QString::number(f.AudioFile().FramesWritten())) << "the header's size is true";
+  QString out;
+  EXPECT_EQ(runTool({"ffprobe", "-v", "error", "-show_entries", "stream=duration", "-of", "csv=p=0", path}, &out), 0);
+  EXPECT_GE(out.trimmed().toDouble(), 1.0);
 }
 
 TEST_F(HaldruneWindow, APlayerThatCannotStartEndsTheProgramWithItsMessage) {
