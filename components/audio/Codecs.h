@@ -8,6 +8,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/crc.h>
 #include <libavutil/mathematics.h>
 #include <libavutil/opt.h>
 #include <libavutil/tx.h>
@@ -29,6 +30,8 @@ namespace audio {
   X(Util, av_channel_layout_copy)                                                                                     \
   X(Util, av_channel_layout_default)                                                                                  \
   X(Util, av_channel_layout_uninit)                                                                                   \
+  X(Util, av_crc)                                                                                                     \
+  X(Util, av_crc_get_table)                                                                                           \
   X(Util, av_dict_free)                                                                                               \
   X(Util, av_dict_set)                                                                                                \
   X(Util, av_frame_alloc)                                                                                             \

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <map>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -71,19 +72,75 @@ int classifyFailure(const Codecs& av, const QString& path) {
   return fmt && score > AVPROBE_SCORE_EXTENSION ? FileCorrupt : Unsupported;
 }
 
-// A WAV whose data chunk claims more bytes than the file holds was cut short (or its
-// header lies); FFmpeg quietly reads to the end of the file. 0 and 0xFFFFFFFF are the sizes of
-// streamed files that never came back to write them.
-bool wavDataCutShort(const QString& path) {
+// What the header of a RIFF WAV says about itself. FFmpeg quietly reads to the end of a file
+// whose data chunk claims more than it holds, and reads a header that contradicts itself (A-law
+// of 16 bits, a block size that is not channels × bytes per sample) as noise.
+struct WavHeader {
+  bool cutShort = false;     // the data chunk claims more bytes than the file holds
+  bool contradicts = false;  // the format chunk cannot describe the samples that follow
+};
+
+WavHeader wavHeader(const QString& path) {
+  WavHeader w;
   QFile f;
-  if (!platform::openRegularFile(f, path)) return false;
+  if (!platform::openRegularFile(f, path)) return w;
   const QByteArray h = f.read(64 * 1024);
-  if (h.size() < 12 || !h.startsWith("RIFF") || h.mid(8, 4) != "WAVE") return false;
+  if (h.size() < 12 || !h.startsWith("RIFF") || h.mid(8, 4) != "WAVE") return w;
+  auto le16 = [&](qsizetype at) { return qFromLittleEndian<uint16_t>(h.constData() + at); };
   auto le32 = [&](qsizetype at) { return qFromLittleEndian<uint32_t>(h.constData() + at); };
   for (qsizetype at = 12; at + 8 <= h.size();) {
     const uint32_t size = le32(at + 4);
-    if (h.mid(at, 4) == "data") return size != 0 && size != 0xFFFFFFFFu && at + 8 + int64_t(size) > f.size();
+    if (h.mid(at, 4) == "fmt " && size >= 16 && at + 24 <= h.size()) {
+      enum : uint16_t { Pcm = 1, Float = 3, ALaw = 6, MuLaw = 7, Extensible = 0xFFFE };
+      const uint16_t tag = le16(at + 8), channels = le16(at + 10), align = le16(at + 20), bits = le16(at + 22);
+      // Samples narrower than a whole byte count (12 bits) sit in the next whole byte count.
+      const bool fixedSize = tag == Pcm || tag == Float || tag == ALaw || tag == MuLaw || tag == Extensible;
+      if (fixedSize && (align != channels * ((bits + 7) / 8) || ((tag == ALaw || tag == MuLaw) && bits != 8)))
+        w.contradicts = true;
+    }
+    // 0 and 0xFFFFFFFF are the sizes of streamed files that never came back to write them.
+    if (h.mid(at, 4) == "data") {
+      w.cutShort = size != 0 && size != 0xFFFFFFFFu && at + 8 + int64_t(size) > f.size();
+      return w;
+    }
     at += 8 + qsizetype(size) + (size & 1);
+  }
+  return w;
+}
+
+// FFmpeg steps over an Ogg page whose checksum fails and over garbage between pages without a
+// word, and a damaged page can even end the stream early as if the file ended there; its length
+// estimate then agrees with what was read. So the pages are walked once: every byte belongs to a
+// whole page with a good checksum, and each stream's pages come in sequence.
+bool oggPagesDamaged(const Codecs& av, const QString& path) {
+  QFile f;
+  if (!platform::openRegularFile(f, path)) return false;
+  const AVCRC* crcTable = av.av_crc_get_table(AV_CRC_32_IEEE);
+  std::map<uint32_t, uint32_t> nextSequence;
+  QByteArray page;
+  const int64_t size = f.size();
+  for (int64_t at = 0; at < size;) {
+    const QByteArray head = f.read(27);
+    // A tag some writers append after the last page is not damage.
+    if (head.startsWith("TAG") && size - at == 128) return false;
+    if (head.size() < 27 || !head.startsWith("OggS") || head[4] != 0) return true;
+    const QByteArray lacing = f.read(uchar(head[26]));
+    if (lacing.size() != uchar(head[26])) return true;
+    int body = 0;
+    for (char l : lacing) body += uchar(l);
+    page = head + lacing + f.read(body);
+    if (page.size() != 27 + lacing.size() + body) return true;
+    // FFmpeg's table gives the checksum with its bytes the other way round.
+    const uint32_t stored = qFromBigEndian<uint32_t>(page.constData() + 22);
+    std::memset(page.data() + 22, 0, 4);
+    if (av.av_crc(crcTable, 0, reinterpret_cast<const uint8_t*>(page.constData()), size_t(page.size())) != stored)
+      return true;
+    const uint32_t serial = qFromLittleEndian<uint32_t>(page.constData() + 14);
+    const uint32_t sequence = qFromLittleEndian<uint32_t>(page.constData() + 18);
+    const auto seen = nextSequence.find(serial);
+    if (seen != nextSequence.end() && seen->second != sequence) return true;
+    nextSequence[serial] = sequence + 1;
+    at += page.size();
   }
   return false;
 }
@@ -273,7 +330,11 @@ private:
     AVStream* st = format_->streams[stream_];
     if (int e = openCodec(codec, st)) return e;
     fillInfo(st);
-    if (info_.container == QLatin1String("wav") && wavDataCutShort(path)) damaged_ = true;
+    if (info_.container == QLatin1String("wav")) {
+      const WavHeader wav = wavHeader(path);
+      if (wav.contradicts) return FileCorrupt;
+      if (wav.cutShort) damaged_ = true;
+    }
     packet_ = av_->av_packet_alloc();
     frame_ = av_->av_frame_alloc();
     if (!packet_ || !frame_) return FileUnreadable;
@@ -437,7 +498,9 @@ private:
   // At the end: fewer frames than the container declares means the data stopped early. Codecs
   // may pad or trim a little at either end, so only a clear shortfall counts.
   void checkLength() {
-    if (seeked_ || info_.frames <= 0) return;
+    if (seeked_) return;
+    if (!damaged_ && info_.container == QLatin1String("ogg") && oggPagesDamaged(*av_, path_)) damaged_ = true;
+    if (info_.frames <= 0) return;
     const int64_t slack = std::max<int64_t>(4096, info_.frames / 200);
     if (delivered_ + slack < info_.frames) damaged_ = true;
   }

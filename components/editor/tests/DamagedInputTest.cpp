@@ -3,6 +3,8 @@
 // previous document stays whenever nothing loads.
 #include "components/editor/AudioEditor2.h"
 
+#include "components/audio/Decoder.h"
+
 #include "testsupport/Signals.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -49,10 +51,24 @@ QByteArray pcm16(const Sound& s) {
 
 QByteArray cut(const QByteArray& b, double share) { return b.left(int(b.size() * share)); }
 
+// The header fields at their canonical offsets, rewritten after the fact.
+QByteArray withAlignAndBits(QByteArray b, uint16_t align, uint16_t bits) {
+  qToLittleEndian<uint16_t>(align, b.data() + 32);
+  qToLittleEndian<uint16_t>(bits, b.data() + 34);
+  return b;
+}
+
+// One byte flipped in the middle (a page checksum fails), or a stretch taken out (a gap).
+QByteArray flipped(QByteArray b) {
+  b[b.size() / 2] = char(b[b.size() / 2] ^ 0x5a);
+  return b;
+}
+QByteArray gapped(const QByteArray& b) { return b.left(b.size() / 3) + b.mid(b.size() / 2); }
+
 // Deterministic garbage over a stretch in the middle.
-QByteArray garbled(QByteArray b) {
+QByteArray garbled(QByteArray b, int length = 4096) {
   uint32_t x = 12345;
-  for (int i = b.size() / 2; i < b.size() / 2 + 4096 && i < b.size(); ++i) {
+  for (int i = b.size() / 2; i < b.size() / 2 + length && i < b.size(); ++i) {
     x = x * 1103515245 + 12345;
     b[i] = char(x >> 24);
   }
@@ -84,7 +100,7 @@ TEST_F(DamagedInputTest, EachBadInputGivesItsCodeWarningAndFrames) {
   const QString folder = tempPath("folder.wav");
   QDir().mkpath(folder);
 
-  enum Warn { Clean, Damaged, Either };
+  enum Warn { Clean, Damaged };
   const struct Case {
     QString name;
     QByteArray bytes;  // empty: the path above is used as it is
@@ -102,8 +118,7 @@ TEST_F(DamagedInputTest, EachBadInputGivesItsCodeWarningAndFrames) {
       {"cut.wav", cut(wav, 0.6), audio::Ok, Damaged, all / 2, all * 6 / 10},
       {"cut.mp3", cut(mp3, 0.6), audio::Ok, Damaged, all / 2, all * 6 / 10 + 1152},
       {"cut.flac", cut(flac, 0.6), audio::Ok, Damaged, all / 3, all * 7 / 10},
-      // A cut Ogg stream ends at its last whole page and gives no sign of the rest.
-      {"cut.ogg", cut(ogg, 0.6), audio::Ok, Either, all / 5, all * 7 / 10},
+      {"cut.ogg", cut(ogg, 0.6), audio::Ok, Damaged, all / 5, all * 7 / 10},
       {"cut.m4a", cut(m4a, 0.6), audio::Ok, Damaged, all / 3, all * 7 / 10},
       {"moov-lost.m4a", cut(m4aMoovLast, 0.6), audio::FileCorrupt, Clean, 0, 0},
       {"oversized.wav", wavBytes(1, 1, 44100, 16, uint32_t(all * 20), pcm16(tone)), audio::Ok, Damaged, all, all},
@@ -111,6 +126,16 @@ TEST_F(DamagedInputTest, EachBadInputGivesItsCodeWarningAndFrames) {
       {"tag-says-mp3.wav", wavBytes(0x55, 1, 44100, 16, uint32_t(all * 2), pcm16(tone)), audio::FileCorrupt, Clean, 0, 0},
       {"garbled.mp3", garbled(mp3), audio::Ok, Damaged, all * 9 / 10, all + 2 * 1152},
       {"garbled.flac", garbled(flac), audio::Ok, Damaged, all * 9 / 10, all},
+      {"garbled.ogg", garbled(ogg, 600), audio::Ok, Damaged, all / 3, all + 2048},
+      {"bad-checksum.ogg", flipped(ogg), audio::Ok, Damaged, all / 3, all + 2048},
+      {"gap.ogg", gapped(ogg), audio::Ok, Damaged, all / 3, all * 9 / 10},
+      // Headers that contradict themselves are refused rather than read as noise.
+      {"alaw-16bit.wav", wavBytes(6, 1, 44100, 16, uint32_t(all * 2), pcm16(tone)), audio::FileCorrupt, Clean, 0, 0},
+      {"mulaw-16bit.wav", wavBytes(7, 1, 44100, 16, uint32_t(all * 2), pcm16(tone)), audio::FileCorrupt, Clean, 0, 0},
+      {"block-size.wav", withAlignAndBits(wavBytes(1, 2, 44100, 16, uint32_t(all * 2), pcm16(tone)), 3, 16),
+       audio::FileCorrupt, Clean, 0, 0},
+      {"12bit-in-8.wav", withAlignAndBits(wavBytes(1, 1, 44100, 16, uint32_t(all * 2), pcm16(tone)), 1, 12),
+       audio::FileCorrupt, Clean, 0, 0},
       {"huge-id3.mp3", hugeId3, audio::FileCorrupt, Clean, 0, 0},
       {"no-channels.wav", wavBytes(1, 0, 44100, 16, 1000, QByteArray(1000, 0)), audio::Unsupported, Clean, 0, 0},
       {"200-channels.wav", wavBytes(1, 200, 44100, 16, 40000, QByteArray(40000, 0)), audio::FileCorrupt, Clean, 0, 0},
@@ -133,11 +158,50 @@ TEST_F(DamagedInputTest, EachBadInputGivesItsCodeWarningAndFrames) {
       EXPECT_EQ(ed.Position().TotalSamples(), kept.frames()) << "the previous document stays";
       continue;
     }
-    if (c.warn != Either) {
-      EXPECT_EQ(ed.LoadDamaged(), c.warn == Damaged);
-    }
+    EXPECT_EQ(ed.LoadDamaged(), c.warn == Damaged);
     EXPECT_GE(ed.Position().TotalSamples(), c.minFrames);
     EXPECT_LE(ed.Position().TotalSamples(), c.maxFrames);
+  }
+}
+
+// Samples narrower than their container (12 bits in 16, 20 in 24, 7 in 8) are read as the
+// container holds them: the same samples sox reads from the file that names the container's width.
+TEST_F(DamagedInputTest, NarrowSamplesReadAsTheirContainerHoldsThem) {
+  if (!haveTool("sox")) GTEST_SKIP() << "sox missing";
+  const Sound tone = sine(440, 0.2, 44100);
+  const struct {
+    uint16_t bits, container;
+  } cases[] = {{12, 16}, {20, 24}, {7, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bits);
+    const int bytes = c.container / 8;
+    QByteArray data;
+    for (float v : tone.samples) {
+      // Left-justified, the unused low bits zero, as a writer of `bits` leaves them.
+      const int32_t full = int32_t(std::lround(double(v) * 0.9 * (1 << (c.container - 1))));
+      const int32_t kept = full & ~((1 << (c.container - c.bits)) - 1);
+      const uint32_t stored = bytes == 1 ? uint32_t(kept + 128) : uint32_t(kept);
+      for (int b = 0; b < bytes; ++b) data.append(char((stored >> (8 * b)) & 0xff));
+    }
+    const QByteArray narrow = wavBytes(1, 1, 44100, c.bits, uint32_t(data.size()), data);
+    const QString path = writeFile(tempPath(QString("narrow-%1.wav").arg(c.bits)), withAlignAndBits(narrow, uint16_t(bytes), c.bits));
+    const QString twin = writeFile(tempPath(QString("container-%1.wav").arg(c.bits)), wavBytes(1, 1, 44100, c.container, uint32_t(data.size()), data));
+    const QByteArray expected = soxChannel(twin, 1);
+    ASSERT_EQ(expected.size(), tone.frames() * 2);
+
+    int err = -1;
+    std::unique_ptr<audio::Decoder> d = audio::Decoder::open(path, &err);
+    ASSERT_TRUE(d) << err;
+    std::vector<float> got(size_t(tone.frames()) + 16);
+    ASSERT_EQ(d->read(got.data(), int64_t(got.size())), tone.frames());
+    EXPECT_FALSE(d->damaged());
+    int worst = 0;
+    for (int64_t i = 0; i < tone.frames(); ++i) {
+      const int ours = int(std::lround(double(got[size_t(i)]) * 32768));
+      const int theirs = qFromLittleEndian<int16_t>(expected.constData() + 2 * i);
+      worst = std::max(worst, std::abs(ours - theirs));
+    }
+    EXPECT_LE(worst, 1) << "the same samples as sox, not noise";
   }
 }
 
