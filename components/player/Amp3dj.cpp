@@ -740,16 +740,24 @@ int32_t Amp3dj::PlayListPlayItem(int16_t Player, int16_t Index) {
   return playItem(Player, Index);
 }
 
-int32_t Amp3dj::PlayListNext(int16_t Player) {
-  if (!player(Player)) return fail(ErrInvalidPlayer);
-  const Playlist& list = d_->sides[size_t(Player)].list;
-  return playItem(Player, list.current < 0 ? 0 : list.current + 1);
-}
+int32_t Amp3dj::PlayListNext(int16_t Player) { return playNextPlayable(Player, +1); }
 
-int32_t Amp3dj::PlayListPrevious(int16_t Player) {
-  if (!player(Player)) return fail(ErrInvalidPlayer);
-  const Playlist& list = d_->sides[size_t(Player)].list;
-  return playItem(Player, list.current < 0 ? 0 : list.current - 1);
+int32_t Amp3dj::PlayListPrevious(int16_t Player) { return playNextPlayable(Player, -1); }
+
+// As continuous play does, an item that cannot be played is passed over; when none in that
+// direction plays, the first refusal is the result (-9 when there is no item at all).
+int32_t Amp3dj::playNextPlayable(int16_t n, int step) {
+  if (!player(n)) return fail(ErrInvalidPlayer);
+  const Playlist& list = d_->sides[size_t(n)].list;
+  const int from = list.current < 0 ? 0 : list.current + step;
+  if (!list.valid(from)) return fail(ErrInvalidSourcePosition);
+  int32_t first = Ok;
+  for (int i = from; list.valid(i); i += step) {
+    const int32_t r = playItem(n, i);
+    if (r == Ok) return Ok;
+    if (first == Ok) first = r;
+  }
+  return fail(first);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -177,8 +177,9 @@ public:
   // Loads and plays an item: SoundLoaded(Player, Index), then SoundPlaying. -9 for an item that
   // does not exist, -6 for a file that cannot be played (no SoundLoaded).
   int32_t PlayListPlayItem(int16_t Player, int16_t Index);
-  // The item after / before the one loaded last (the first with none loaded yet). Past the last
-  // or before the first: -9, nothing changes.
+  // The item after / before the one loaded last (the first with none loaded yet), passing over
+  // items that cannot be played, as continuous play does. Past the last or before the first: -9,
+  // nothing changes; when no item that way plays, the first item's code (-6), nothing changes.
   int32_t PlayListNext(int16_t Player);
   int32_t PlayListPrevious(int16_t Player);
 
@@ -253,6 +254,7 @@ private:
   void post(std::function<void()> event);
   void raiseLoaded(int16_t player, int index);
   int32_t playItem(int16_t player, int index);
+  int32_t playNextPlayable(int16_t player, int step);
   void onNaturalEnd(int16_t player);
   template <typename... A>
   void trace(const char* member, A... args) const {

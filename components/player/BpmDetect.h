@@ -5,7 +5,8 @@
 
 namespace player {
 
-// <= 0 when no tempo was found (or on cancel, or when the file cannot be read).
+// <= 0 when no tempo was found (a sound without a beat: a tone, noise, silence), on cancel, or
+// when the file cannot be read.
 float detectBpm(const QString& path, const std::atomic<bool>& cancel);
 
 }  // namespace player

@@ -2,6 +2,7 @@
 
 #include "components/audio/Decoder.h"
 #include "components/player/Amp3djErrors.h"
+#include "components/player/Mp3Length.h"
 #include "components/audio/TimeFormat.h"
 
 #include <QFile>
@@ -28,7 +29,12 @@ PlaylistItem probePlaylistItem(const QString& path, const QString& listTitle, in
   item.durationMs = listMs;
   if (auto d = audio::Decoder::open(path)) {
     const audio::StreamInfo& info = d->info();
-    if (info.frames >= 0 && info.sampleRate > 0) item.durationMs = info.frames * 1000 / info.sampleRate;
+    int64_t frames = info.frames;
+    if (info.container == QLatin1String("mp3")) {
+      const int64_t held = truncatedMp3Frames(path);
+      if (held >= 0) frames = held;
+    }
+    if (frames >= 0 && info.sampleRate > 0) item.durationMs = frames * 1000 / info.sampleRate;
     item.title = titleTag(path);
   }
   if (item.title.isEmpty()) item.title = listTitle.trimmed();

@@ -89,7 +89,13 @@ int GSlider::Orientation() {
 }
 
 void GSlider::setOrientation(int o) {
-  if (auto* s = w<QSlider>()) s->setOrientation(o == ccOrientationVertical ? Qt::Vertical : Qt::Horizontal);
+  auto* s = w<QSlider>();
+  if (!s) return;
+  s->setOrientation(o == ccOrientationVertical ? Qt::Vertical : Qt::Horizontal);
+  // Minimum at the top, as the common-controls slider: a band slider's owner negates the value,
+  // so pushing the thumb up raises the band.
+  s->setInvertedAppearance(o == ccOrientationVertical);
+  s->setInvertedControls(o == ccOrientationVertical);
 }
 
 }  // namespace platform::ui

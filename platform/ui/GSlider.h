@@ -2,7 +2,7 @@
 // GSlider: a slider whose Value is a double. ValueChanged follows every change of the value, by
 // the user or by the program (only when it differs). The user moves it in whole steps; a value
 // set by the program keeps its fraction (the thumb shows the nearest step). Vertical sliders have
-// their maximum at the top.
+// their minimum at the top.
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/Event.h"
 

@@ -119,16 +119,30 @@ TEST_F(DecodeTest, ANewLoadCancelsTheDecodeInFlight) {
   EXPECT_FALSE(QFile::exists(tempPath("big-out.wav")));
 }
 
-TEST_F(DecodeTest, TempoOfAClickTrackIsReportedAfterLoad) {
+TEST_F(DecodeTest, TempoOfAClickTrackIsReportedAfterLoadAndNoneForSoundsWithoutABeat) {
   float bpm = -1;
   QObject::connect(amp_.get(), &Amp3dj::BpmAvailable, [&](short p, float b) { if (p == 1) bpm = b; });
   ASSERT_EQ(amp().LoadSound(1, fixture(clickTrack(120, 20.0), "clicks.wav")), 0);
   ASSERT_TRUE(waitFor([&] { return bpm >= 0; }));
   EXPECT_NEAR(bpm, 120, 2);
+  // Sounds without a beat: no tempo (0), however steady or busy they are.
+  Sound noise = silence(20.0);
+  uint32_t seed = 1;
+  for (float& v : noise.samples) v = float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1 << 24) - 0.5f;
+  const std::pair<Sound, const char*> beatless[] = {
+      {silence(5.0), "quiet.wav"}, {sine(440, 20.0), "tone.wav"}, {sine(1000, 20.0, 44100, 2), "tone2.wav"},
+      {noise, "noise.wav"}};
+  for (const auto& [sound, name] : beatless) {
+    bpm = -1;
+    ASSERT_EQ(amp().LoadSound(1, fixture(sound, name)), 0);
+    ASSERT_TRUE(waitFor([&] { return bpm != -1; }));
+    EXPECT_EQ(bpm, 0) << name;
+  }
+  // A click track at another tempo still reads it.
   bpm = -1;
-  ASSERT_EQ(amp().LoadSound(1, fixture(silence(5.0), "quiet.wav")), 0);
-  ASSERT_TRUE(waitFor([&] { return bpm != -1; }));
-  EXPECT_LE(bpm, 0);
+  ASSERT_EQ(amp().LoadSound(1, fixture(clickTrack(95, 20.0), "clicks95.wav")), 0);
+  ASSERT_TRUE(waitFor([&] { return bpm >= 0; }));
+  EXPECT_NEAR(bpm, 95, 2);
 }
 
 }  // namespace

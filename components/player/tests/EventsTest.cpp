@@ -1,5 +1,6 @@
 // Status, event order and result codes of the control's transport.
 #include "components/player/tests/PlayerFixture.h"
+#include "components/player/Player.h"
 
 #include "components/audio/device/Devices.h"
 
@@ -153,6 +154,25 @@ TEST_F(EventsTest, ContinuousPlayGoesThroughTheListAndEndsOnce) {
   EXPECT_EQ(amp().PlayListPrevious(0), 0);
   EXPECT_EQ(takeEvents().filter(QRegularExpression("Loaded|Playing")),
             QStringList({"Loaded 0 2", "Playing 0", "Loaded 0 1", "Playing 0"}));
+}
+
+TEST_F(EventsTest, NextAndPreviousPassOverItemsThatCannotPlay) {
+  // a, missing, c, missing: Next and Previous step over the missing one both ways.
+  const QStringList items = {fixture(sine(440, 1.0), "a.wav"), tempPath("gone.wav"), fixture(sine(440, 1.0), "c.wav"),
+                             tempPath("gone2.wav")};
+  for (const QString& path : items) ASSERT_EQ(amp().PlayListInsertItem(0, path, int16_t(amp().PlayListGetCount(0))), 0);
+  ASSERT_EQ(amp().PlayListPlayItem(0, 0), 0);
+  EXPECT_EQ(amp().PlayListNext(0), 0);
+  EXPECT_EQ(amp().PlayListPrevious(0), 0);
+  EXPECT_EQ(amp().PlayListNext(0), 0);
+  EXPECT_EQ(takeEvents().filter(QRegularExpression("Loaded")),
+            QStringList({"Loaded 0 0", "Loaded 0 2", "Loaded 0 0", "Loaded 0 2"}));
+  // Only unplayable items ahead: the item's code, and c plays on.
+  EXPECT_EQ(amp().PlayListNext(0), ErrInvalidFile);
+  EXPECT_EQ(amp().PlayListNext(0), ErrInvalidFile);
+  EXPECT_TRUE(takeEvents().filter(QRegularExpression("Loaded")).isEmpty());
+  EXPECT_EQ(amp().GetPlayerStatus(0), 1);
+  EXPECT_TRUE(amp().player(0)->path().endsWith("c.wav"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Playlists of the control: positions and codes, M3U and PLS files read and written.
 #include "components/player/tests/PlayerFixture.h"
 
+#include "components/audio/Decoder.h"
 #include "components/player/PlaylistFile.h"
 
 #include <QDir>
@@ -77,6 +78,28 @@ TEST_F(PlaylistTest, ItemFieldsComeFromTheFileAndTheTitleTag) {
   EXPECT_EQ(amp().PlayListPlayItem(0, 3), ErrInvalidSourcePosition);
   EXPECT_TRUE(takeEvents().isEmpty());
   EXPECT_EQ(amp().PlayListInsertItem(0, "", 0), ErrInvalidFile);
+}
+
+TEST_F(PlaylistTest, ACutMp3IsListedAtTheLengthItPlays) {
+  // The header of a file cut to a quarter still announces the whole: the list shows what plays.
+  const struct { const char* name; QStringList args; } kinds[] = {{"cbr.mp3", {"-b:a", "128k"}},
+                                                                   {"vbr.mp3", {"-q:a", "2"}}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.name);
+    const QString whole = tempPath(k.name), cut = tempPath(QString("cut-") + k.name);
+    ASSERT_TRUE(encodeWithFfmpeg(concat({sine(440, 2.5), sine(880, 2.5)}), whole, k.args + QStringList{"-id3v2_version", "3"}));
+    const QByteArray bytes = fileBytes(whole);
+    writeFile(cut, bytes.left(bytes.size() / 4));
+    int64_t played = 0;
+    auto d = audio::Decoder::open(cut);
+    ASSERT_TRUE(d);
+    std::vector<float> buf(size_t(4096) * size_t(d->info().channels));
+    for (int64_t r; (r = d->read(buf.data(), 4096)) > 0;) played += r;
+    const int64_t playedMs = played * 1000 / d->info().sampleRate;
+    EXPECT_NEAR(double(probePlaylistItem(cut).durationMs), double(playedMs), 100) << "plays " << playedMs << " ms";
+    EXPECT_LT(playedMs, 2000);
+    EXPECT_NEAR(double(probePlaylistItem(whole).durationMs), 5000, 60);
+  }
 }
 
 TEST_F(PlaylistTest, SavedListsReadBackAndOpenInOtherReaders) {

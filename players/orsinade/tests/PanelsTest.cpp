@@ -3,8 +3,15 @@
 
 #include "components/soundeditor/tags/tests/TagFixtures.h"
 
+#include "components/audio/device/OutputDevice.h"
+#include "components/audio/device/tests/PrivateSink.h"
+#include "platform/core/SettingsStore.h"
+
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QSlider>
+#include <cstring>
 
 namespace orsinade::test {
 
@@ -104,6 +111,59 @@ TEST_F(OrsinadeTest, BandSlidersStoreRoundedValuesAndReachTheirDeckOnly) {
   EXPECT_EQ(takeCalls("Equalizer"), QStringList{"EqualizerBandSetGain(0, 1, 0)"});
   f().Label14.Click();
   EXPECT_TRUE(takeCalls("Equalizer").isEmpty());
+}
+
+TEST_F(OrsinadeTest, ABandSliderPushedUpBoostsItsBandAndPulledDownCutsIt) {
+  if (qEnvironmentVariableIsEmpty("PULSE_SERVER") || !audio::soundServerAvailable() || !haveTool("parec"))
+    GTEST_SKIP() << "no PulseAudio server (run through scripts/test) or no parec";
+  platform::SettingsStore::instance().setValue(QStringLiteral("SOFTWARE\\AudioSuite\\Audio"), QStringLiteral("Output"),
+                                               {platform::SettingsStore::String, QStringLiteral("Pulse")});
+  PrivateSink sink;
+  // A tone at the 2500 Hz band's centre through deck A, heard on the sink's monitor.
+  const QString path = tempPath("music/tone.wav");
+  ASSERT_TRUE(writeWav(path, sine(2500, 60, 44100, 1, 0.1)));
+  addSongs({path});
+  loadDeck(0, 0);
+  ASSERT_EQ(djc().outputDevice(0)->kind(), audio::OutputDevice::Kind::Pulse);
+  f().BtnPlay1.Click();
+  ASSERT_TRUE(waitFor([&] { return djc().GetPosition(0) > 500; }, 10000));
+  auto bandDb = [&] {
+    waitFor([&] { return false; }, 300);  // the new gain reaches the sink
+    const QString raw = tempPath("cap.raw");
+    QFile::remove(raw);
+    runTool({"timeout", "1", "parec", "-d", sink.monitor(), "--format=float32le", "--rate=44100", "--channels=1",
+             "--latency-msec=20", raw});
+    const QByteArray bytes = fileBytes(raw);
+    std::vector<float> mono(size_t(bytes.size()) / 4);
+    std::memcpy(mono.data(), bytes.constData(), mono.size() * 4);
+    if (mono.size() < 8820) return -200.0;
+    return toDb(toneAmplitude(std::vector<float>(mono.end() - 8820, mono.end()), 44100, 2500));
+  };
+  // The user drags the thumb from where it is to the top, then to the bottom, of the slider.
+  auto* q = static_cast<QSlider*>(f().GSlider6.widget());
+  auto drag = [&](int fromY, int toY) {
+    const int x = q->width() / 2;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, fromY), q->mapToGlobal(QPointF(x, fromY)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(q, &press);
+    for (int y = fromY; y != toY; y += toY > fromY ? 1 : -1) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(x, y), q->mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(q, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x, toY), q->mapToGlobal(QPointF(x, toY)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(q, &release);
+  };
+  const double flat = bandDb();
+  drag(q->height() / 2, -20);
+  const double up = bandDb();
+  const int thumbAtTop = 4;
+  drag(thumbAtTop, q->height() + 20);
+  const double down = bandDb();
+  EXPECT_GT(up, flat + 9) << "flat " << flat << " dB, up " << up << " dB";
+  EXPECT_LT(down, flat - 9) << "flat " << flat << " dB, down " << down << " dB";
+  f().BtnStop1.Click();
 }
 
 TEST_F(OrsinadeTest, EffectsDialogShowsAndSwitchesTheDecksEffects) {

@@ -4,6 +4,7 @@
 
 #include "components/player/testing/SteppedPlayback.h"
 #include "components/audio/device/Devices.h"
+#include "components/player/Player.h"
 #include "components/player/PlaylistFile.h"
 #include "platform/ui/testing/UiTest.h"
 #include "platform/ui/TextFit.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
+
+#include <sys/stat.h>
 
 using namespace ulbrane;
 using namespace platform::ui;
@@ -135,6 +138,37 @@ TEST_F(UlbraneWindow, ListFilesAndTheirErrors) {
   script().answerSave(notAFolder + "/y.m3u", 1).answerMsgBox(vbOK);
   f().CommandSave1.Click();
   EXPECT_EQ(script().last().text, "Error saving playlist");
+}
+
+TEST_F(UlbraneWindow, SpecialFilesAreRefusedAsListsWithoutAHang) {
+  add(f().CommandAddSong1, song("a.wav"));
+  const QString fifo = tempPath("pipe.m3u"), zero = tempPath("zero.m3u");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link("/dev/zero", zero));
+  for (const QString& bad : {fifo, zero, tempDir()}) {
+    script().answerOpen({bad}).answerMsgBox(vbOK);
+    f().CommandLoad1.Click();
+    EXPECT_EQ(script().last().text, "Error loading playlist") << bad.toStdString();
+    EXPECT_EQ(titles(f().ListView1), QStringList({"a"}));
+  }
+}
+
+TEST_F(UlbraneWindow, NextAndPreviousPassOverAMissingFile) {
+  const QString list = writeFile(tempPath("list.m3u"), (song("a.wav", 3.0) + "\n" + tempPath("music/gone.wav") + "\n" +
+                                                        song("c.wav", 3.0) + "\n").toUtf8());
+  script().answerOpen({list});
+  f().CommandLoad1.Click();
+  f().ListView1.setSelectedItem(f().ListView1.Item(1));
+  f().CommandPlay1.Click();
+  advance(20);
+  f().CommandNext1.Click();
+  advance(20);
+  EXPECT_EQ(selectedRow(f().ListView1), 3);
+  EXPECT_TRUE(f().Amp3dj1().player(0)->path().endsWith("c.wav"));
+  f().CommandPrev1.Click();
+  advance(20);
+  EXPECT_EQ(selectedRow(f().ListView1), 1);
+  EXPECT_EQ(f().Amp3dj1().GetPlayerStatus(0), 1);
 }
 
 TEST_F(UlbraneWindow, PlayingFollowsTheListAndBothPlayersPlayAtOnce) {
