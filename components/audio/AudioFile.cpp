@@ -2,6 +2,7 @@
 
 #include "components/audio/Decoder.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace audio {
@@ -44,9 +45,13 @@ int AudioFile::Create(const QString& FileName, int Mode) {
   if (encoder_) return result(Busy);
   if (Mode != 0 || FileName.isEmpty()) return result(BadArgument);
   if (!QFileInfo(QFileInfo(FileName).absolutePath()).isDir()) return result(WriteFailed);
+  const bool existed = QFileInfo::exists(FileName);
   int e = Ok;
   encoder_ = StreamEncoder::create(FileName, settings_, &e);
-  if (!encoder_) return result(e != Ok ? e : WriteFailed);
+  if (!encoder_) {
+    if (!existed) QFile::remove(FileName);  // a failed start leaves no empty file
+    return result(e != Ok ? e : WriteFailed);
+  }
   path_ = FileName;
   frames_ = 0;
   writeError_ = Ok;

@@ -295,7 +295,8 @@ int ActiveSoundRecorder::StartRecording(int rate, int channels, int bits, const 
   if (state_ == State::Recording) return fail(audio::Busy);
   if (state_ == State::Paused && continueNext_) {
     continueNext_ = false;
-    if (int rc = startCapture()) return fail(rc);
+    const audio::EncodeSettings& s = current_->settings();
+    if (int rc = startCapture({s.sampleRate, s.channels})) return fail(rc);
     state_ = State::Recording;
     queue([this] { emit RecordingResumed(); });
     return 0;
@@ -319,14 +320,16 @@ int ActiveSoundRecorder::begin(const QString& source, int rate, int channels, in
   const std::optional<audio::EncodeSettings> s = settingsFor(rate, channels, bits);
   // A kind without modes writes nothing here; a known kind refused these settings.
   if (!s) return fail(audio::encodeModesCount(formats_.FormatKind) > 0 ? audio::BadArgument : audio::Unsupported);
-  auto session = std::make_unique<RecorderSession>();
-  if (int rc = session->open(path, *s)) return fail(rc);
-  current_ = std::move(session);
+  // The capture first: a start that cannot capture leaves no file behind, and an existing file
+  // of that name as it was.
   source_ = source;
-  if (int rc = startCapture()) {
-    current_->finish();
+  if (int rc = startCapture({s->sampleRate, s->channels})) return fail(rc);
+  auto session = std::make_unique<RecorderSession>();
+  if (int rc = session->open(path, *s)) {
+    capture_.reset();
     return fail(rc);
   }
+  current_ = std::move(session);
   state_ = State::Recording;
   sessionFormat_ = formats_.FormatKind;
   startPolling();
@@ -336,10 +339,8 @@ int ActiveSoundRecorder::begin(const QString& source, int rate, int channels, in
   return 0;
 }
 
-int ActiveSoundRecorder::startCapture() {
-  const audio::EncodeSettings& s = current_->settings();
-  const audio::AudioFormat format{s.sampleRate, s.channels};
-  chunk_.resize(size_t(kChunkFrames) * size_t(s.channels));
+int ActiveSoundRecorder::startCapture(const audio::AudioFormat& format) {
+  chunk_.resize(size_t(kChunkFrames) * size_t(format.channels));
   std::unique_ptr<audio::Capture> idle = std::move(idleCapture_);
   if (idle && idleSource_ == source_ && idle->format().sampleRate == format.sampleRate &&
       idle->format().channels == format.channels && !idle->lost()) {
@@ -352,7 +353,7 @@ int ActiveSoundRecorder::startCapture() {
     return 0;
   }
   idle.reset();
-  auto capture = std::make_unique<audio::Capture>(format, int64_t(s.sampleRate) * kRingSeconds);
+  auto capture = std::make_unique<audio::Capture>(format, int64_t(format.sampleRate) * kRingSeconds);
   if (int rc = capture->start(source_, inputFactory_)) return rc;
   capture_ = std::move(capture);
   return 0;

@@ -204,7 +204,7 @@ private:
   bool present(const QString& source);
   void startPolling();
   int begin(const QString& source, int rate, int channels, int bits, const QString& path);
-  int startCapture();
+  int startCapture(const audio::AudioFormat& format);
   void drain();
   void endSession(int error);
   void reportProgress(bool force);

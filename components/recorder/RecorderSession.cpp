@@ -2,6 +2,7 @@
 
 #include "components/audio/Decoder.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace recorder {
@@ -14,9 +15,13 @@ int RecorderSession::open(const QString& path, const audio::EncodeSettings& sett
   memory_.clear();
   if (!path.isEmpty()) {
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) return error_ = audio::WriteFailed;
+    const bool existed = QFileInfo::exists(path);
     int e = audio::Ok;
     encoder_ = audio::StreamEncoder::create(path, settings, &e);
-    if (!encoder_) return error_ = e != audio::Ok ? e : int(audio::WriteFailed);
+    if (!encoder_) {
+      if (!existed) QFile::remove(path);  // a start that failed leaves no empty file
+      return error_ = e != audio::Ok ? e : int(audio::WriteFailed);
+    }
   }
   open_ = true;
   return audio::Ok;

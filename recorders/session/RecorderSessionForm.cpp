@@ -11,6 +11,8 @@ RecorderSessionForm::RecorderSessionForm(int compactHeight, int fullHeight)
   ComboInputDevices.Click = [this] { ComboInputDevices_Click(); };
   ComboInputChannels.Click = [this] { ComboInputChannels_Click(); };
   SliderVolume1.Scroll = [this] { SliderVolume1_Scroll(); };
+  // Keys and clicks on the track move the slider without a Scroll: the volume follows them too.
+  SliderVolume1.Change = [this] { SliderVolume1_Scroll(); };
   Timer1.Tick = [this] { Timer1_Timer(); };
   Timer2.Tick = [this] { Timer2_Timer(); };
   Button3.Click = [this] { Button3_Click(); };
@@ -71,9 +73,11 @@ void RecorderSessionForm::ComboInputChannels_Click() {
   ActiveSoundRecorder1.SelectInputChannel(ComboInputDevices.ListIndex(), ComboInputChannels.ListIndex());
 }
 
+// A value the input has already (the slider set from it) is not sent back: its percent is rounded.
 void RecorderSessionForm::SliderVolume1_Scroll() {
-  ActiveSoundRecorder1.SetInputChannelVolume(ComboInputDevices.ListIndex(), ComboInputChannels.ListIndex(),
-                                             SliderVolume1.Value());
+  const int device = ComboInputDevices.ListIndex(), channel = ComboInputChannels.ListIndex();
+  if (ActiveSoundRecorder1.InputChannelVolume(device, channel) == SliderVolume1.Value()) return;
+  ActiveSoundRecorder1.SetInputChannelVolume(device, channel, SliderVolume1.Value());
 }
 
 // ---- session ----

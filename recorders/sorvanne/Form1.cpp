@@ -223,6 +223,8 @@ void Form1::ActiveSoundRecorder1_RecordingStopped(int Result) {
   CommandStartNewRecording.setEnabled(true);
   CommandStopRecording.setEnabled(false);
   CommandPauseRecording.setCaption("Pause");
+  // A session that ended by itself leaves the buttons as Stop does: nothing to pause.
+  if (Result != 1) CommandPauseRecording.setEnabled(false);
   setStatus("Status: Idle");
   // A session that failed (full disk, device gone) says so; its file keeps what was written.
   if (Result != 1)

@@ -7,8 +7,12 @@
 #include "components/audio/device/tests/PushInput.h"
 #include "platform/ui/testing/UiTest.h"
 #include "testsupport/Signals.h"
+#include "testsupport/SoundServer.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
+#include <QKeyEvent>
+#include <QSlider>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -171,13 +175,26 @@ TEST_F(SorvanneWindow, ListsTheServersDevicesAndSetsTheRecordVolume) {
   ASSERT_EQ(w.ComboInputChannels.ListCount(), 1);  // a source without ports: one channel
   EXPECT_EQ(w.ComboInputChannels.ListIndex(), 0);
 
+  // The volume follows the slider however it moves: a drag, a key, a click on its track.
+  auto volumeIs = [&](int percent) {
+    return waitFor([&] {
+      QString out;
+      runTool({"pactl", "get-source-volume", pipe.name()}, &out);
+      return out.contains(QString(" %1%").arg(percent));
+    });
+  };
   w.SliderVolume1.setValue(40);
   w.SliderVolume1.Scroll();
-  ASSERT_TRUE(waitFor([&] {
-    QString out;
-    runTool({"pactl", "get-source-volume", pipe.name()}, &out);
-    return out.contains(" 40%");
-  }));
+  ASSERT_TRUE(volumeIs(40));
+  QWidget* slider = w.SliderVolume1.widget();
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(slider, &right);
+  EXPECT_EQ(w.SliderVolume1.Value(), 41);
+  EXPECT_TRUE(volumeIs(41)) << "a key";
+  // What a click on the track beside the thumb does: a page towards the click.
+  static_cast<QSlider*>(slider)->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  ASSERT_GT(w.SliderVolume1.Value(), 41);
+  EXPECT_TRUE(volumeIs(w.SliderVolume1.Value())) << "a click on the track";
 
   // A device that went after the list was made.
   const QString goneName = gone.name();
@@ -287,6 +304,36 @@ TEST_F(SorvanneWindow, NamesNeverRepeatAndDurationsRunPastADay) {
   w.CommandStopRecording.Click();
   EXPECT_FALSE(w.CommandPauseRecording.Enabled());
   EXPECT_EQ(w.ActiveSoundRecorder1.PauseRecording(), audio::BadArgument);
+}
+
+TEST_F(SorvanneWindow, TheServerStoppedMidTakeIsToldAndARecordWithoutItLeavesNoFile) {
+  OwnSoundServer own;
+  if (!own.ok() || !haveTool("ffprobe")) GTEST_SKIP() << "no pulseaudio or ffprobe";
+  own.use();
+  TracedForm1& w = open();
+  TestClock::advance(1000);
+  const QString folder = tempPath("takes");
+  QDir().mkpath(folder);
+  w.Text1.setText(folder);
+  w.CommandStartNewRecording.Click();
+  ASSERT_TRUE(runUntil([&] { return recorded() >= 44100; }));
+  const QString path = w.strRecordFile;
+  script().answerMsgBox(vbOK);
+  own.kill();
+  ASSERT_TRUE(runUntil([&] { return w.CommandStartNewRecording.Enabled(); }));
+  EXPECT_EQ(script().last().text, QString("Recording session failed due to error %1").arg(audio::DeviceLost));
+  EXPECT_FALSE(w.CommandStopRecording.Enabled());
+  EXPECT_FALSE(w.CommandPauseRecording.Enabled());
+  EXPECT_GE(probeAudio(path).value("duration").toDouble(), 0.9);
+  EXPECT_TRUE(decodesCleanly(path));
+
+  // Record with the server gone: the message, and no file (the earlier take untouched).
+  const QByteArray before = fileBytes(path);
+  script().answerMsgBox(vbOK);
+  w.CommandStartNewRecording.Click();
+  EXPECT_TRUE(script().last().text.startsWith("Cannot start recording due to error")) << script().last().text.toStdString();
+  EXPECT_EQ(QDir(folder).entryList({"*.mp3"}), QStringList{QFileInfo(path).fileName()});
+  EXPECT_EQ(fileBytes(path), before);
 }
 
 TEST_F(SorvanneWindow, FailuresSaySoAndKeepWhatWasRecorded) {

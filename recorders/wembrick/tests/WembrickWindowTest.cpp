@@ -12,6 +12,7 @@
 #include "shared/FolderUtil.h"
 #include "shared/MRegistry.h"
 #include "testsupport/Signals.h"
+#include "testsupport/SoundServer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -447,6 +448,33 @@ TEST_F(WembrickWindow, ASinkRemovedOrAWindowClosedMidTrackLeavesAPlayableFile) {
   ASSERT_TRUE(runUntil([&] { return again.CommandStartRecordingLoopback.Enabled(); }));
   EXPECT_EQ(script().last().text, QString("Recording session failed due to error %1").arg(audio::DeviceLost));
   EXPECT_TRUE(decodesCleanly(cut));
+}
+
+TEST_F(WembrickWindow, TheServerStoppedMidTrackIsToldAndARecordWithoutItLeavesNoFile) {
+  OwnSoundServer own;
+  if (!own.ok() || !haveTool("ffprobe")) GTEST_SKIP() << "no pulseaudio or ffprobe";
+  own.use();
+  Form1& w = open();
+  ASSERT_EQ(w.ComboLoopbackDevices.ListCount(), 1) << "the server's one sink";
+  setFolder();
+  w.CommandStartRecordingLoopback.Click();
+  ASSERT_TRUE(runUntil([&] { return recorded() >= 44100; }));
+  const QString path = w.strRecordFile;
+  script().answerMsgBox(vbOK);
+  own.kill();
+  ASSERT_TRUE(runUntil([&] { return w.CommandStartRecordingLoopback.Enabled(); }));
+  EXPECT_EQ(script().last().text, QString("Recording session failed due to error %1").arg(audio::DeviceLost));
+  EXPECT_GE(probeAudio(path).value("duration").toDouble(), 0.9);
+  EXPECT_TRUE(decodesCleanly(path));
+  w.Button6.Click();
+  EXPECT_TRUE(w.ComboLoopbackDevices.Enabled() && w.Button9.Enabled()) << "as after Stop";
+
+  const QByteArray before = fileBytes(path);
+  script().answerMsgBox(vbOK);
+  w.CommandStartRecordingLoopback.Click();
+  EXPECT_FALSE(script().last().text.startsWith("Recording session failed")) << "a message of its own";
+  EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()}) << "no empty file";
+  EXPECT_EQ(fileBytes(path), before);
 }
 
 TEST_F(WembrickWindow, TheAboutBoxHelpsAndLinks) {
