@@ -76,13 +76,14 @@ void setEncoder(ActiveSoundEditor& engine, const RunSettings& s) {
   }
 }
 
-// Each step is tried; a failure skips only that step.
+// Each step is tried; a failure skips only that step. Empty boxes become empty frames, not
+// missing ones, here and in the other two writers.
 bool WriteId3Tags(ActiveSoundEditor& engine, const QString& title, const TagTexts& t) {
   engine.SetSynchronousMode(1);
   auto& tags = engine.Tags();
   const std::pair<const char*, QString> frames[] = {
       {"TYER", t.year}, {"TPE1", t.artist}, {"TIT2", title}, {"TALB", t.album}, {"TCON", t.genre}};
-  for (const auto& [id, text] : frames) tags.ID3V2_TextFrameSet(id, text);
+  for (const auto& [id, text] : frames) tags.ID3V2_TextFrameSet(id, text, soundeditor::EmptyText::Kept);
   if (!t.cover.isEmpty()) tags.ID3V2_PictureFrameAdd(t.cover, "My Picture", 0);
   return tags.ID3V2_SaveChanges(2, 0) == 0;
 }
@@ -93,7 +94,7 @@ bool WriteWmaTags(ActiveSoundEditor& engine, const QString& title, const TagText
   const std::pair<const char*, QString> attributes[] = {
       {"WM/Year", t.year}, {"Author", t.artist}, {"Title", title}, {"WM/AlbumTitle", t.album}, {"WM/Genre", t.genre}};
   for (const auto& [name, text] : attributes)
-    if (tags.WMA_AttributeSet(name, text) != 0) return false;
+    if (tags.WMA_AttributeSet(name, text, soundeditor::EmptyText::Kept) != 0) return false;
   if (!t.cover.isEmpty()) tags.WMA_PictureAdd(t.cover, " ", 0);
   tags.WMA_SaveChanges();
   return true;
@@ -103,7 +104,7 @@ bool WriteOggTags(ActiveSoundEditor& engine, const QString& title, const TagText
   auto& tags = engine.Tags();
   const std::pair<int, QString> fields[] = {{5, t.year}, {1, t.artist}, {13, title}, {0, t.album}, {7, t.genre}};
   for (const auto& [field, text] : fields)
-    if (tags.OGG_FieldSet(field, text) != 0) return false;
+    if (tags.OGG_FieldSet(field, text, soundeditor::EmptyText::Kept) != 0) return false;
   return tags.OGG_SaveChanges() == 0;
 }
 

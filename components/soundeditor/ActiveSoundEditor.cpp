@@ -119,7 +119,12 @@ QString ActiveSoundEditor::SoundInfo(int what) const {
     case 2: return soundeditor::wavSubFormat(info_.source);
     case 3: return QString::number(info_.rate);
     case 4: return QString::number(info_.channels);
-    case 5: return info_.source.bitsPerSample > 0 ? QString::number(info_.source.bitsPerSample) : QString();
+    case 5: {
+      // The decoder gives no width for compressed streams; a FLAC stream's header has it.
+      int bits = info_.source.bitsPerSample;
+      if (bits <= 0 && info_.source.codec == "flac") bits = soundeditor::flacBitsPerSample(SoundPathname(0));
+      return bits > 0 ? QString::number(bits) : QString();
+    }
     default: return {};
   }
 }

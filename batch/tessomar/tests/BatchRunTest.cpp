@@ -9,6 +9,7 @@
 #include "components/audio/device/ClockedOutput.h"
 #include "components/audio/device/Devices.h"
 #include "components/soundeditor/effects/Effects.h"
+#include "components/soundeditor/tags/tests/TagFixtures.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/testing/UiTest.h"
 #include "testsupport/Signals.h"
@@ -309,6 +310,39 @@ TEST_F(BatchRunTest, WavWidthsOggAndWmaOutputs) {
   EXPECT_EQ(ffprobeValue(wma, "format_tags=genre"), "Jazz");
   EXPECT_EQ(ffprobeValue(wma, "format_tags=WM/Year"), "1999");
   EXPECT_TRUE(fileBytes(wma).contains(QByteArray("W\0M\0/\0P\0i\0c\0t\0u\0r\0e\0", 20)));
+}
+
+// Empty boxes are written as empty values, in each of the three tagged formats.
+TEST_F(BatchRunTest, EmptyTagBoxesAreWrittenAsEmptyValues) {
+  f().lstFiles.AddItem(song("in/song.wav"));
+  target(tempPath("out") + "/");
+  f().txtArtist.setText("");
+  f().txtAlbum.setText("");
+  f().txtYear.setText("");
+  f().txtGerne.setText("");
+  struct Case {
+    TargetFormat format;
+    const char* file;
+    const char* kind;
+    QStringList empty;
+  };
+  const Case cases[] = {{TargetMp3, "out/song.mp3", "id3v2", {"TYER", "TPE1", "TALB", "TCON"}},
+                        {TargetOgg, "out/song.ogg", "vorbis", {"DATE", "ARTIST", "ALBUM", "GENRE"}},
+                        {TargetWma, "out/song.wma", "asf", {"WM/Year", "Author", "WM/AlbumTitle", "WM/Genre"}}};
+  for (const Case& c : cases) {
+    script().answerMsgBox(vbOK);
+    runAs(c.format);
+    const QJsonObject fields = tagtest::mutagenRead(tempPath(c.file), c.kind).toObject()["fields"].toObject();
+    for (const QString& name : c.empty) {
+      ASSERT_TRUE(fields.contains(name)) << c.file << " " << name.toStdString() << " in "
+                                         << QJsonDocument(fields).toJson().toStdString();
+      const QJsonValue v = fields[name];
+      EXPECT_EQ(v.isArray() ? v.toArray()[0].toString() : v.toString(), "") << c.file << " " << name.toStdString();
+    }
+    const QJsonValue title = fields[c.format == TargetMp3 ? "TIT2" : c.format == TargetOgg ? "TITLE" : "Title"];
+    EXPECT_EQ(title.isArray() ? title.toArray()[0].toString() : title.toString(), "song") << c.file;
+    if (c.format == TargetWma) EXPECT_FALSE(fields.contains("Rating")) << "nothing the run did not set";
+  }
 }
 
 TEST_F(BatchRunTest, TheBandsShapeTheOutput) {

@@ -191,6 +191,14 @@ int32_t xiphSet(TagLib::Ogg::XiphComment* c, const QString& name, const QString&
   return ErrNone;
 }
 
+int32_t oggSet(TagFile& f, int32_t field, const QString& text, EmptyText empty) {
+  const char* key = oggKey(field);
+  if (!key) return ErrInvalidArgument;
+  const int32_t result = xiphSet(f.xiph(Kind::Ogg), key, text);
+  if (result == ErrNone) f.keepEmpty(Kind::Ogg, key, text.isEmpty() && empty == EmptyText::Kept);
+  return result;
+}
+
 // ---- ID3v2 ----------------------------------------------------------------------------------
 
 bool validFrameId(const QString& id) {
@@ -249,12 +257,12 @@ QString numberedFieldGet(TagFile& f, Kind k, int32_t field) {
   }
 }
 
-int32_t numberedFieldSet(TagFile& f, Kind k, int32_t field, const QString& text) {
+int32_t numberedFieldSet(TagFile& f, Kind k, int32_t field, const QString& text, EmptyText empty) {
   switch (k) {
     case Kind::Id3v1: return id3v1Set(f, field, text);
     case Kind::Ape: return apeSet(f, field, text);
     case Kind::Mp4: return mp4Set(f, field, text);
-    case Kind::Ogg: return oggKey(field) ? xiphSet(f.xiph(Kind::Ogg), oggKey(field), text) : ErrInvalidArgument;
+    case Kind::Ogg: return oggSet(f, field, text, empty);
     default: return ErrInvalidArgument;
   }
 }
@@ -269,14 +277,24 @@ QString id3v2TextGet(TagFile& f, const QString& id) {
   return isYearAlias(id) ? text.left(4) : text;
 }
 
-int32_t id3v2TextSet(TagFile& f, const QString& id, const QString& text) {
+int32_t id3v2TextSet(TagFile& f, const QString& id, const QString& text, EmptyText empty) {
   if (!validFrameId(id) || !id.startsWith('T') || id == "TXXX") return ErrInvalidArgument;
   TagLib::ID3v2::Tag* t = f.id3v2(true);
   if (!t) return ErrUnsupported;
   const QByteArray stored = storedFrameId(id);
+  t->removeFrames(TagLib::ByteVector(stored.constData(), unsigned(stored.size())));
+  t->removeFrames(TagLib::ByteVector(id.toLatin1().constData(), 4));  // an empty year kept earlier
+  if (text.isEmpty()) {
+    // An empty year cannot go through the date frame, which the v2.3 writer drops when empty.
+    if (empty == EmptyText::Kept) {
+      auto* frame = new TagLib::ID3v2::TextIdentificationFrame(TagLib::ByteVector(id.toLatin1().constData(), 4),
+                                                               TagLib::String::Latin1);
+      frame->setText(TagLib::String());
+      t->addFrame(frame);
+    }
+    return ErrNone;
+  }
   const TagLib::ByteVector frameId(stored.constData(), unsigned(stored.size()));
-  t->removeFrames(frameId);
-  if (text.isEmpty()) return ErrNone;
   // Latin-1 where it holds the text; the v2.3 writer turns anything else into UTF-16.
   auto* frame = new TagLib::ID3v2::TextIdentificationFrame(frameId, TagLib::String::Latin1);
   frame->setText(toTagString(text));
@@ -394,11 +412,13 @@ QString wmaAttributeGet(TagFile& f, const QString& name) {
   return list.isEmpty() ? QString() : attributeText(list.front());
 }
 
-int32_t wmaAttributeSet(TagFile& f, const QString& name, const QString& text) {
+int32_t wmaAttributeSet(TagFile& f, const QString& name, const QString& text, EmptyText empty) {
   if (name.isEmpty() || name == "WM/Picture") return ErrInvalidArgument;
   TagLib::ASF::Tag* t = f.asf();
   if (!t) return ErrUnsupported;
   const TagLib::String value = toTagString(text);
+  const bool keep = text.isEmpty() && empty == EmptyText::Kept;
+  if (wmaField(name) != WmaField::Attribute) f.keepEmpty(Kind::Wma, name, keep);
   switch (wmaField(name)) {
     case WmaField::Title: t->setTitle(value); return ErrNone;
     case WmaField::Author: t->setArtist(value); return ErrNone;
@@ -407,7 +427,7 @@ int32_t wmaAttributeSet(TagFile& f, const QString& name, const QString& text) {
     case WmaField::Rating: t->setRating(value); return ErrNone;
     case WmaField::Attribute: break;
   }
-  if (text.isEmpty()) t->removeItem(toTagString(name));
+  if (text.isEmpty() && !keep) t->removeItem(toTagString(name));
   else t->setAttribute(toTagString(name), TagLib::ASF::Attribute(value));
   return ErrNone;
 }

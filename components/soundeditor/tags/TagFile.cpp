@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
@@ -57,6 +58,13 @@ std::unique_ptr<TagLib::File> openByContent(TagLib::IOStream* s, Format& format)
 }
 
 }  // namespace
+
+int flacBitsPerSample(const QString& path) {
+  TagLib::FileStream stream(QFile::encodeName(path).constData(), true);
+  if (!stream.isOpen() || !TagLib::FLAC::File::isSupported(&stream)) return 0;
+  TagLib::FLAC::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), true, TagLib::AudioProperties::Fast);
+  return file.isValid() && file.audioProperties() ? file.audioProperties()->bitsPerSample() : 0;
+}
 
 std::unique_ptr<TagFile> TagFile::open(const QString& path, bool writable, int32_t& error) {
   error = ErrNone;
@@ -187,6 +195,11 @@ TagLib::FLAC::File* TagFile::flac() {
   return format_ == Format::Flac ? static_cast<TagLib::FLAC::File*>(file_.get()) : nullptr;
 }
 
+void TagFile::keepEmpty(Kind k, const QString& key, bool kept) {
+  if (kept) keptEmpty_.insert({k, key});
+  else keptEmpty_.erase({k, key});
+}
+
 bool TagFile::save(Kind k) {
   if (!supports(k)) return false;
   if (format_ == Format::Mpeg) {
@@ -194,9 +207,156 @@ bool TagFile::save(Kind k) {
                       : k == Kind::Id3v2 ? TagLib::MPEG::File::ID3v2
                                          : TagLib::MPEG::File::APE;
     return static_cast<TagLib::MPEG::File*>(file_.get())
-        ->save(which, TagLib::File::StripNone, TagLib::ID3v2::v3, TagLib::File::DoNotDuplicate);
+               ->save(which, TagLib::File::StripNone, TagLib::ID3v2::v3, TagLib::File::DoNotDuplicate) &&
+           (k != Kind::Id3v2 || terminateEmptyId3v2Texts());
   }
+  if (format_ == Format::Ogg) return saveOggKeepingEmpty();
+  if (format_ == Format::Asf) return file_->save() && trimAsfContentDescription();
   return file_->save();
+}
+
+namespace {
+
+uint32_t readLe32(const TagLib::ByteVector& v, unsigned at) { return v.toUInt(at, false); }
+
+}  // namespace
+
+// TagLib writes an empty text frame as its encoding byte alone, which readers drop as broken;
+// each gets its terminator here, taken from the padding when there is room.
+bool TagFile::terminateEmptyId3v2Texts() {
+  TagLib::FileStream& s = *stream_;
+  s.seek(0);
+  const TagLib::ByteVector header = s.readBlock(10);
+  if (header.size() != 10 || !header.startsWith("ID3") || header[3] != 3 || (header[5] & 0xC0)) return true;
+  const auto syncsafe = [&](unsigned at) {
+    unsigned n = 0;
+    for (unsigned i = 0; i < 4; ++i) n = (n << 7) | (static_cast<unsigned char>(header[int(at + i)]) & 0x7F);
+    return n;
+  };
+  const unsigned size = syncsafe(6);
+  const TagLib::ByteVector tag = s.readBlock(size);
+  if (tag.size() != size) return false;
+  TagLib::ByteVector frames;
+  bool changed = false;
+  unsigned pos = 0;
+  while (pos + 10 <= size && tag[int(pos)] != 0) {
+    const unsigned frameSize = tag.toUInt(pos + 4, true);
+    if (frameSize > size - pos - 10) return false;
+    if (tag[int(pos)] == 'T' && frameSize == 1) {
+      frames.append(tag.mid(pos, 4));
+      frames.append(TagLib::ByteVector::fromUInt(2, true));
+      frames.append(tag.mid(pos + 8, 3));
+      frames.append(TagLib::ByteVector(1, '\0'));  // the Latin-1 terminator of an empty text
+      changed = true;
+    } else {
+      frames.append(tag.mid(pos, 10 + frameSize));
+    }
+    pos += 10 + frameSize;
+  }
+  if (!changed) return true;
+  if (frames.size() <= size) {  // the padding shrinks; nothing after the tag moves
+    frames.resize(size, '\0');
+    s.seek(10);
+    s.writeBlock(frames);
+    return true;
+  }
+  const unsigned grown = frames.size() + 1024;
+  frames.resize(grown, '\0');
+  TagLib::ByteVector newHeader = header.mid(0, 6);
+  for (int shift = 21; shift >= 0; shift -= 7) newHeader.append(char((grown >> shift) & 0x7F));
+  newHeader.append(frames);
+  s.insert(newHeader, 0, 10 + size);
+  return true;
+}
+
+// TagLib renders no field with an empty value; the comment packet is rendered here with those
+// fields added when a writer asked for them (Vorbis and Opus streams).
+bool TagFile::saveOggKeepingEmpty() {
+  TagLib::Ogg::XiphComment* comment = xiph(Kind::Ogg);
+  QStringList empty;
+  for (const auto& [kind, key] : keptEmpty_)
+    if (kind == Kind::Ogg && comment && !comment->contains(TagLib::String(key.toUpper().toUtf8().constData(), TagLib::String::UTF8))) empty << key;
+  const bool vorbis = dynamic_cast<TagLib::Vorbis::File*>(file_.get()) != nullptr;
+  const bool opus = dynamic_cast<TagLib::Ogg::Opus::File*>(file_.get()) != nullptr;
+  if (empty.isEmpty() || !(vorbis || opus)) return file_->save();
+
+  TagLib::ByteVector body = comment->render(false);
+  const unsigned countAt = 4 + readLe32(body, 0);
+  if (body.size() < countAt + 4) return false;
+  const uint32_t count = readLe32(body, countAt) + uint32_t(empty.size());
+  const TagLib::ByteVector countBytes = TagLib::ByteVector::fromUInt(count, false);
+  for (unsigned i = 0; i < 4; ++i) body[int(countAt + i)] = countBytes[int(i)];
+  for (const QString& key : empty) {
+    const QByteArray field = key.toUpper().toLatin1() + '=';
+    body.append(TagLib::ByteVector::fromUInt(uint32_t(field.size()), false));
+    body.append(TagLib::ByteVector(field.constData(), unsigned(field.size())));
+  }
+  TagLib::ByteVector packet = vorbis ? TagLib::ByteVector("\x03vorbis", 7) : TagLib::ByteVector("OpusTags", 8);
+  packet.append(body);
+  if (vorbis) packet.append(char(1));  // the framing bit
+  auto* ogg = static_cast<TagLib::Ogg::File*>(file_.get());
+  ogg->setPacket(1, packet);
+  return ogg->TagLib::Ogg::File::save();  // the stream's own save would render the packet again
+}
+
+// TagLib writes all five content-description texts, an empty one as a bare terminator that
+// readers take for an empty attribute (an empty "Rating" nobody set). Empty texts get length 0
+// here, so they are absent, unless a writer asked to keep them.
+bool TagFile::trimAsfContentDescription() {
+  static const TagLib::ByteVector kHeader("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
+  static const TagLib::ByteVector kDescription("\x33\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
+  static const TagLib::ByteVector kProperties("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65", 16);
+  static const char* const kNames[5] = {"Title", "Author", "Copyright", "Description", "Rating"};
+  TagLib::FileStream& s = *stream_;
+  s.seek(0);
+  const TagLib::ByteVector top = s.readBlock(30);
+  if (top.size() != 30 || top.mid(0, 16) != kHeader) return false;
+  const long long headerSize = top.toLongLong(16, false);
+  long long descriptionAt = -1, descriptionSize = 0, propertiesAt = -1;
+  for (long long at = 30; at + 24 <= headerSize;) {
+    s.seek(long(at));
+    const TagLib::ByteVector head = s.readBlock(24);
+    if (head.size() != 24) return false;
+    const long long size = head.toLongLong(16, false);
+    if (size < 24) return false;
+    if (head.mid(0, 16) == kDescription) descriptionAt = at, descriptionSize = size;
+    if (head.mid(0, 16) == kProperties) propertiesAt = at;
+    at += size;
+  }
+  if (descriptionAt < 0) return true;
+
+  s.seek(long(descriptionAt + 24));
+  const TagLib::ByteVector data = s.readBlock(unsigned(descriptionSize - 24));
+  if (data.size() < 10) return false;
+  TagLib::ByteVector lengths, texts;
+  unsigned pos = 10;
+  for (unsigned i = 0; i < 5; ++i) {
+    const unsigned length = data.toUShort(2 * i, false);
+    if (pos + length > data.size()) return false;
+    TagLib::ByteVector text = data.mid(pos, length);
+    pos += length;
+    if (text.isEmpty() || text == TagLib::ByteVector(2, '\0'))
+      text = keptEmpty_.count({Kind::Wma, kNames[i]}) ? TagLib::ByteVector(2, '\0') : TagLib::ByteVector();
+    lengths.append(TagLib::ByteVector::fromShort(short(text.size()), false));
+    texts.append(text);
+  }
+  TagLib::ByteVector object = kDescription;
+  object.append(TagLib::ByteVector::fromLongLong(24 + 10 + texts.size(), false));
+  object.append(lengths);
+  object.append(texts);
+  const long long shrink = descriptionSize - object.size();
+  if (shrink == 0) return true;
+
+  s.seek(16);
+  s.writeBlock(TagLib::ByteVector::fromLongLong(headerSize - shrink, false));
+  if (propertiesAt >= 0) {  // the file size it records
+    s.seek(long(propertiesAt + 40));
+    const long long fileSize = s.readBlock(8).toLongLong(false);
+    s.seek(long(propertiesAt + 40));
+    s.writeBlock(TagLib::ByteVector::fromLongLong(fileSize - shrink, false));
+  }
+  s.insert(object, static_cast<unsigned long>(descriptionAt), static_cast<unsigned long>(descriptionSize));
+  return true;
 }
 
 bool TagFile::strip(Kind k) {

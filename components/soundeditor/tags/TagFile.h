@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace TagLib {
 class File;
@@ -22,6 +24,12 @@ namespace soundeditor {
 // The seven kinds; the values are their `TagKind` bits.
 enum class Kind : int32_t { Id3v1 = 1, Id3v2 = 2, Ogg = 8, Wma = 0x10, Mp4 = 0x20, Ape = 0x40, Flac = 0x100 };
 constexpr int32_t bit(Kind k) { return int32_t(k); }
+
+// What a set of an empty text does: remove the field (the default) or store an empty value.
+enum class EmptyText { Removes, Kept };
+
+// Bits per sample a FLAC file's stream header gives; 0 for any other file.
+int flacBitsPerSample(const QString& path);
 
 class TagFile {
 public:
@@ -52,12 +60,20 @@ public:
   // Removes the kind from the file.
   bool strip(Kind k);
 
+  // Ogg comments and WMA content-description texts that the next save writes as empty values;
+  // TagLib drops empty Ogg fields, and writes every empty content-description text.
+  void keepEmpty(Kind k, const QString& key, bool kept);
+
 private:
   TagFile() = default;
   int32_t readMask();
+  bool terminateEmptyId3v2Texts();
+  bool saveOggKeepingEmpty();
+  bool trimAsfContentDescription();
 
   Format format_ = Format::Mpeg;
   int32_t mask_ = 0;
+  std::set<std::pair<Kind, QString>> keptEmpty_;
   std::unique_ptr<TagLib::FileStream> stream_;
   std::unique_ptr<TagLib::File> file_;
 };

@@ -181,7 +181,10 @@ int32_t Tags::MP4_SaveChanges() { return save(Kind::Mp4); }
 int32_t Tags::MP4_RemoveTag() { return removeTag(Kind::Mp4); }
 
 QString Tags::OGG_FieldGet(int32_t field) { return numberedGet(Kind::Ogg, field); }
-int32_t Tags::OGG_FieldSet(int32_t field, const QString& value) { return numberedSet(Kind::Ogg, field, value); }
+int32_t Tags::OGG_FieldSet(int32_t field, const QString& value) { return OGG_FieldSet(field, value, EmptyText::Removes); }
+int32_t Tags::OGG_FieldSet(int32_t field, const QString& value, EmptyText empty) {
+  return hold(Kind::Ogg, [field, value, empty](TagFile& f) { return numberedFieldSet(f, Kind::Ogg, field, value, empty); });
+}
 int32_t Tags::OGG_SaveChanges() { return save(Kind::Ogg); }
 int32_t Tags::OGG_RemoveTag() { return removeTag(Kind::Ogg); }
 
@@ -191,7 +194,11 @@ QString Tags::ID3V2_TextFrameGet(const QString& id) {
 }
 
 int32_t Tags::ID3V2_TextFrameSet(const QString& id, const QString& value) {
-  return hold(Kind::Id3v2, [id, value](TagFile& f) { return id3v2TextSet(f, id, value); });
+  return ID3V2_TextFrameSet(id, value, EmptyText::Removes);
+}
+
+int32_t Tags::ID3V2_TextFrameSet(const QString& id, const QString& value, EmptyText empty) {
+  return hold(Kind::Id3v2, [id, value, empty](TagFile& f) { return id3v2TextSet(f, id, value, empty); });
 }
 
 int16_t Tags::ID3V2_FrameCount(const QString& id) {
@@ -236,7 +243,11 @@ QString Tags::WMA_AttributeGet(const QString& name) {
 }
 
 int32_t Tags::WMA_AttributeSet(const QString& name, const QString& value) {
-  return hold(Kind::Wma, [name, value](TagFile& f) { return wmaAttributeSet(f, name, value); });
+  return WMA_AttributeSet(name, value, EmptyText::Removes);
+}
+
+int32_t Tags::WMA_AttributeSet(const QString& name, const QString& value, EmptyText empty) {
+  return hold(Kind::Wma, [name, value, empty](TagFile& f) { return wmaAttributeSet(f, name, value, empty); });
 }
 
 int32_t Tags::WMA_SaveChanges() { return save(Kind::Wma); }

@@ -20,7 +20,8 @@
 //   programs) and 0 (the others) write the same tag. "TYER" reads and writes the year also when the
 //   stored tag is v2.4 (TDRC). ID3 tags inside FLAC are edited only when present and are written
 //   by TagLib as v2.4.
-// - An empty text removes that field, frame or attribute.
+// - An empty text removes that field, frame or attribute; with EmptyText::Kept (Ogg fields, ID3v2
+//   text frames, WMA attributes) it is stored as an empty value instead.
 // - ID3v1 holds Latin-1: other characters are written as '?'. Its genre is set by name
 //   (an unknown name stores none) and read as the name; year and track take the leading number.
 // - MP4 track "n" or "n/total"; other text is refused. MP4 pictures are JPEG, PNG, BMP or GIF.
@@ -97,11 +98,13 @@ public:
 
   QString OGG_FieldGet(int32_t field);
   int32_t OGG_FieldSet(int32_t field, const QString& text);
+  int32_t OGG_FieldSet(int32_t field, const QString& text, EmptyText empty);
   int32_t OGG_SaveChanges();
   int32_t OGG_RemoveTag();
 
   QString ID3V2_TextFrameGet(const QString& id);
   int32_t ID3V2_TextFrameSet(const QString& id, const QString& text);
+  int32_t ID3V2_TextFrameSet(const QString& id, const QString& text, EmptyText empty);
   int16_t ID3V2_FrameCount(const QString& id);
   // Comment frames, counted with ID3V2_FrameCount("COMM"); changes are kept until the save.
   QString ID3V2_CommentFrameInfo(int16_t index, int32_t infoKind);
@@ -113,6 +116,7 @@ public:
 
   QString WMA_AttributeGet(const QString& name);
   int32_t WMA_AttributeSet(const QString& name, const QString& text);
+  int32_t WMA_AttributeSet(const QString& name, const QString& text, EmptyText empty);
   int32_t WMA_SaveChanges();
   int32_t WMA_RemoveTag();
 

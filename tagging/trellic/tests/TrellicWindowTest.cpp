@@ -97,15 +97,17 @@ TEST_F(TrellicWindow, FileTypeAndInformationPerFormatAndKindsOnlyForListedFormat
     int code;
     QString type;
     bool noTagMessage;  // a listed format without tags
+    const char* bits = nullptr;  // bits per sample shown, where checked
   };
   const Case cases[] = {
-      {"a.mp3", {}, 0, "MP3", true},
-      {"a.wav", {"-c:a", "pcm_s16le"}, 1, "WAV", false},
+      {"a.mp3", {}, 0, "MP3", true, ""},
+      {"a.wav", {"-c:a", "pcm_s16le"}, 1, "WAV", false, "16"},
       {"mulaw.wav", {"-c:a", "pcm_mulaw"}, 20, "WAV ", false},
-      {"a.ogg", {}, 4, "OGG Vorbis", false},
+      {"a.ogg", {}, 4, "OGG Vorbis", false, ""},
       {"a.wma", {}, 5, "", true},
       {"a.aiff", {"-c:a", "pcm_s16be"}, 13, "AIFF", false},
-      {"a.flac", {}, 14, "FLAC", true},
+      {"a.flac", {}, 14, "FLAC", true, "16"},
+      {"b.flac", {"-c:a", "flac", "-sample_fmt", "s32", "-bits_per_raw_sample", "24"}, 14, "FLAC", true, "24"},
       {"a.m4a", {}, 16, "MP4", true},
       {"a.wv", {}, 19, "WavPack", true},
       {"a.au", {"-c:a", "pcm_s16be"}, 21, "AU", false},
@@ -133,6 +135,7 @@ TEST_F(TrellicWindow, FileTypeAndInformationPerFormatAndKindsOnlyForListedFormat
     EXPECT_EQ(f().TextChannels.Text(), "1");
     EXPECT_TRUE(f().TextDuration.Text().startsWith("00:00:00.")) << f().TextDuration.Text().toStdString();
     EXPECT_EQ(f().LabelPathname.Caption(), "Pathname");
+    if (c.bits) EXPECT_EQ(f().TextBitsPerSample.Text(), c.bits);
   }
 }
 
@@ -244,6 +247,7 @@ TEST_F(TrellicWindow, WmaFallsBackToOldNamesAndWritesTheFirstNames) {
   EXPECT_EQ(fields["WM/Track"].toArray()[0].toString(), "4") << "the old name stays as it was";
   EXPECT_EQ(fields["Copyright"].toArray()[0].toString(), "old c");
   EXPECT_EQ(fields["WM/Copyright"].toArray()[0].toString(), "old c");
+  for (const char* unset : {"Rating", "Description"}) EXPECT_FALSE(fields.contains(unset)) << unset << " was never set";
 }
 
 TEST_F(TrellicWindow, KindAddedFromTheEditMenuIsCreatedBySaveAndItsItemDisabled) {
