@@ -238,6 +238,7 @@ public:
   // Recording.
   void recordDeck(Deck& d);
   void recordTick(Deck& d);
+  void deckStoppedByItself(Deck& d);
 
   // Both decks.
   void Button2_Click();   // overdub: play deck 1, record deck 2

@@ -87,6 +87,7 @@ void frmMainForm::wireMenus() {
     (one ? silence_selected : mnuDel_sil_within2).Click = [this, d] { silenceWithin(*d); };
     QObject::connect(&d->editor(), &::AudioEditor2::Progress, [this](int p) { editorProgress(p); });
     QObject::connect(&d->editor(), &::AudioEditor2::SelectionChanged, [this, d] { selectionChanged(*d); });
+    QObject::connect(&d->editor(), &::AudioEditor2::Stopped, [this, d] { deckStoppedByItself(*d); });
   }
   mnuFadeFunction.Click = [this] { builtin::autoFade(deck(1).editor()); };
   mnuAmplify2.Click = [] { showDeckOneSlider(1, 1); };

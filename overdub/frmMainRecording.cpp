@@ -2,6 +2,7 @@
 // The deck's editor records at its cursor into its document; only a deck stop ends a recording.
 #include "overdub/frmMain.h"
 
+#include "components/audio/Decoder.h"
 #include "shared/Guarded.h"
 
 namespace overdub {
@@ -21,6 +22,27 @@ void frmMainForm::recordDeck(Deck& d) {
   d.recordTimer.setEnabled(true);
   guarded([&] { d.stop.SetFocus(); });
   if (d.number == 1) disable_buttons(d);
+}
+
+// The deck's recording ended by itself: the user is told why, what came in before stays in the
+// deck (a full work area lets none in, so the deck's sound is as it was), and the deck's controls
+// are as after its stop.
+void frmMainForm::deckStoppedByItself(Deck& d) {
+  if (!d.flgRecord || d.editor().recording()) return;
+  const int why = d.editor().LastError();
+  stopDeck(d);
+  const QString deck = QString::number(d.number);
+  if (why == audio::DiskFull)
+    MsgBox("Recording into deck " + deck + " stopped: the disk of the work folder is full. The deck keeps what it held.",
+           vbOKOnly | vbExclamation, "Prundle");
+  else if (why == audio::DeviceLost)
+    MsgBox("Recording into deck " + deck +
+               " stopped: the sound server or the input went away. The deck keeps what was recorded until then.",
+           vbOKOnly | vbExclamation, "Prundle");
+  else
+    MsgBox("Recording into deck " + deck + " stopped due to error " + QString::number(why) +
+               ". The deck keeps what was recorded until then.",
+           vbOKOnly | vbExclamation, "Prundle");
 }
 
 void frmMainForm::recordTick(Deck& d) {

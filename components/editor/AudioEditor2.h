@@ -138,7 +138,8 @@ public:
   void setInputFactory(EditorRecording::InputFactory factory);
 
   // Ends a recording (its take goes into the document) or operation; raises no Stopped event.
-  // A recording that ends by itself (the input went away) raises Stopped after its take is in.
+  // A recording that ends by itself (the input went away, or the work folder takes no more)
+  // raises Stopped after its take is in; LastError then tells why (DeviceLost, DiskFull...).
   void Stop();
 
   // --- editing: each change is one undo step of this editor ---

@@ -40,8 +40,10 @@ int AudioEditor2::Record(int mode) {
 
 void AudioEditor2::pollRecording() {
   if (!recording_ || recording_->drain()) return;
-  // The input went away (or the take cannot grow): keep what came and tell the host.
-  finishRecording();
+  // The input went away (or the take cannot grow): keep what came and tell the host, with the
+  // reason in LastError.
+  const int why = recording_->endReason();
+  if (finishRecording() == audio::Ok) lastError_ = why;
   Q_EMIT Stopped();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <cerrno>
+
 namespace {
 
 constexpr int kRingSeconds = 4;
@@ -39,8 +41,10 @@ bool EditorRecording::flush() {
     if (writeFailed_) continue;  // drop: the take cannot grow any more
     if (gain_) gain_->process(chunk_.data(), int64_t(got));
     const qint64 bytes = qint64(got * ch * sizeof(float));
-    if (take_.write(reinterpret_cast<const char*>(chunk_.data()), bytes) != bytes) {
+    errno = 0;
+    if (take_.write(reinterpret_cast<const char*>(chunk_.data()), bytes) != bytes || !take_.flush()) {
       writeFailed_ = true;
+      writeError_ = errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? audio::DiskFull : audio::WriteFailed;
       continue;
     }
     frames_ += int64_t(got);
@@ -57,6 +61,13 @@ bool EditorRecording::drain() {
   if (capture_.lost()) return false;
   // A source may take a while to deliver its first sound; after that it delivers steadily.
   return sinceArrival_.elapsed() < (arrived == 0 ? kFirstSoundMs : kStallMs);
+}
+
+int EditorRecording::endReason() const {
+  if (writeFailed_) return writeError_;
+  if (capture_.lost() || sinceArrival_.elapsed() >= (arrivedSeen_ == 0 ? kFirstSoundMs : kStallMs))
+    return audio::DeviceLost;
+  return audio::Ok;
 }
 
 void EditorRecording::stop() {

@@ -34,6 +34,8 @@ public:
   // Stops the input and keeps what it delivered up to here.
   void stop();
 
+  // Why drain() gave false: DiskFull or WriteFailed (the take), DeviceLost (the input); else Ok.
+  int endReason() const;
   int64_t frames() const { return frames_; }
   uint64_t droppedFrames() const { return capture_.droppedFrames(); }
   // Reads the take back (after stop()).
@@ -49,6 +51,7 @@ private:
   std::vector<float> chunk_;
   int64_t frames_ = 0;
   bool writeFailed_ = false;
+  int writeError_ = 0;
   int64_t arrivedSeen_ = 0;
   QElapsedTimer sinceArrival_;
 };

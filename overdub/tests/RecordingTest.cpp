@@ -6,6 +6,10 @@
 
 #include "components/audio/device/Devices.h"
 #include "components/editor/tests/FakeInput.h"
+#include "testsupport/SoundServer.h"
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -214,17 +218,66 @@ TEST_F(RecordingTest, ClosingWhileRecordingRemovesTheFolders) {
   EXPECT_FALSE(QDir(folder).exists());
 }
 
-TEST_F(RecordingTest, TheInputGoingAwayKeepsTheTakeAndStopStillCompletes) {
+TEST_F(RecordingTest, TheInputGoingAwayIsToldKeepsTheTakeAndRestoresTheDeck) {
   frmMainForm& w = win();
   useFake(2);
   w.Button23.Click();
   ASSERT_TRUE(recorded(2, 4410));
+  script().answerMsgBox(vbOK);
   fake_[2]->vanish();
-  // The editor notices within its poll; a deck stop then finds nothing to end.
-  waitFor([&] { return !ed(2).recording(); }, 3000);
-  w.Button24.Click();
-  EXPECT_FALSE(w.deck(2).flgRecord);
+  // The editor notices within its poll; the window says so and stops the deck.
+  ASSERT_TRUE(waitFor([&] { return !w.deck(2).flgRecord; }, 10000));
+  EXPECT_EQ(script().last().text,
+            "Recording into deck 2 stopped: the sound server or the input went away. The deck keeps what was "
+            "recorded until then.");
+  EXPECT_FALSE(ed(2).recording());
+  EXPECT_FALSE(w.Timer6b.Enabled());
   EXPECT_GE(pos(2).TotalSamples(), 4410);
+  w.Button24.Click();  // a stop afterwards finds nothing to end
+  expectButtons(2, true);
+}
+
+TEST_F(RecordingTest, TheSoundServerStoppedMidTakeIsToldAndTheTakeKept) {
+  OwnSoundServer own;
+  if (!own.ok()) GTEST_SKIP() << "no pulseaudio";
+  own.use();
+  frmMainForm& w = win();
+  w.BtnEnh1.Click();  // deck 1 locks its buttons while it records
+  ASSERT_TRUE(ed(1).recording());
+  ASSERT_TRUE(recorded(1, 4410));
+  script().answerMsgBox(vbOK);
+  own.kill();
+  ASSERT_TRUE(waitFor([&] { return !w.deck(1).flgRecord; }, 15000));
+  EXPECT_TRUE(script().last().text.startsWith("Recording into deck 1 stopped: the sound server or the input went away"));
+  EXPECT_FALSE(w.Timer6.Enabled());
+  expectButtons(1, true);
+  EXPECT_GE(pos(1).TotalSamples(), 4410);
+}
+
+TEST_F(RecordingTest, AFullWorkFolderIsToldAndTheDeckKeepsItsSound) {
+  frmMainForm& w = win();
+  load(2);
+  const Sound before = document(2);
+  useFake(2);
+  // Files may not grow past a limit, as on a full disk: the take cannot take the first sound.
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  const rlimit lim{rlim_t(1000), old.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &lim);
+  script().answerMsgBox(vbOK);
+  w.Button23.Click();
+  const bool told = waitFor([&] { return !w.deck(2).flgRecord; }, 10000);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldHandler);
+  ASSERT_TRUE(told);
+  EXPECT_EQ(script().last().text,
+            "Recording into deck 2 stopped: the disk of the work folder is full. The deck keeps what it held.");
+  EXPECT_FALSE(w.Timer6b.Enabled());
+  expectButtons(2, true);
+  const Sound after = document(2);
+  EXPECT_EQ(after.samples.size(), before.samples.size());
+  EXPECT_TRUE(after.samples == before.samples) << "the deck's sound as it was";
 }
 
 // The overdub on the sound server: deck 1 plays a click track (one click a second) to the default
