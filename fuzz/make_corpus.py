@@ -117,6 +117,94 @@ def rtf():
     put('rtf', 'plain.txt', b'caf\xe9 \x80 plain\r\nline')
 
 
+def playlist():
+    put('playlist', 'extended.m3u', '#EXTM3U\r\n#EXTINF:123,Artist - Title\r\n/music/a.mp3\r\n#EXTINF:-1,\r\nb.ogg\r\n')
+    put('playlist', 'plain.m3u', 'sub/c.wav\nhttp://example.com/stream.mp3\nfile:///music/d%20e.flac\nC:\\Music\\f.wma\n\n# note\n')
+    put('playlist', 'list.pls', '[playlist]\nFile2=/music/b.mp3\nTitle1=One\nFile1=../a.mp3\nLength1=61.5\nLength2=x\nNumberOfEntries=2\n')
+    put('playlist', 'cr-only-1252.m3u', b'#EXTINF:5,caf\xe9\r/m\xfasica/g.mp3\rsmb://host/share/h.mp3\r')
+    put('playlist', 'binary.m3u', b'/a.mp3\n\x00\x01\x02')
+    put('playlist', 'pls-numbers.pls', '[Playlist]\nFile99999999999=/x.mp3\nFile-1=/y.mp3\nFile0 = /z.mp3\nTitle0=\n')
+
+
+def plenviclist():
+    put('plenviclist', 'list.lst', '/music/a.mp3\r\n/music/b.ogg\r\n')
+    put('plenviclist', 'mixed-ends.lst', 'one\rtwo\nthree\r\n\r\r\nfour')
+    put('plenviclist', 'latin1.lst', b'/m\xfasica/caf\xe9.mp3\r\n/ok/\xc3\xa9.mp3\r\n')
+    put('plenviclist', 'empty-lines.lst', '\r\n\r\n\r\n')
+
+
+def plenvicpresets():
+    put('plenvicpresets', 'PVX.dat', '"Live Room",-6,-3,0,0,2,4,6\r\n"Flat",0,0,0,0,0,0,0\r\n')
+    put('plenvicpresets', 'odd-records.dat', 'Unquoted,1,2,3,4,5,6,7\n "Blanks" , 1, 2,3,4,5,6,7\n"Short",1,2\n"Big",99,-99,1e9,x,5,6,7\n"open,1,2\n')
+    put('plenvicpresets', 'latin1.dat', b'"Caf\xe9",1,1,1,1,1,1,1\r\n"\xc3\xa9t\xc3\xa9",2,2,2,2,2,2,2\r\n')
+    put('plenvicpresets', 'quotes.dat', 'a"b,1,2,3,4,5,6,7\r\n"",0,0,0,0,0,0,0\r\n')
+
+
+XMCD = ('# xmcd\r\n#\r\nDISCID=a50e1d0c\r\nDTITLE=Some Artist / Some Album\r\nDYEAR=1999\r\nDGENRE=Rock\r\n'
+        'TTITLE0=First\r\nTTITLE1=Second, a title that goes \r\nTTITLE1=on a second line\r\nTTITLE7=Far\r\nEXTD=\r\nPLAYORDER=\r\n.\r\n')
+
+
+def discinfo():
+    put('discinfo', 'exact.txt', '\x03200 rock a50e1d0c Some Artist / Some Album\r\n')
+    put('discinfo', 'several.txt', '\x03210 Found exact matches, list follows (until terminating `.\')\r\nrock a50e1d0c A / B\r\nmisc a50e1d0c C / D\r\n.\r\n')
+    put('discinfo', 'inexact.txt', '\x05211 close matches\nblues 1234abcd\n \n.\n')
+    put('discinfo', 'no-match.txt', '\x01202 No match for disc ID a50e1d0c.\r\n')
+    put('discinfo', 'read.txt', '\x0c210 rock a50e1d0c CD database entry follows (until terminating `.\')\r\n' + XMCD)
+    put('discinfo', 'no-slash-1252.txt', b'\x02# xmcd\nDTITLE=Caf\xe9 only\nTTITLE0=\xe9\nTTITLE5=x\n')
+    put('discinfo', 'error.txt', '\x00500 Command syntax error\r\n')
+
+
+def tiny_png():
+    import zlib
+    def chunk(kind, body):
+        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xffffffff)
+    raw = b''.join(b'\x00' + bytes([x * 60, y * 60, 128]) for y in range(2) for x in range(2))
+    raw = b'\x00' + bytes([0, 0, 255, 255, 0, 0]) + b'\x00' + bytes([0, 255, 0, 255, 255, 255])
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 2, 2, 8, 2, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))
+
+
+def tagged(ext, args, cover=True):
+    with tempfile.TemporaryDirectory() as d:
+        src, png, out = os.path.join(d, 'in.wav'), os.path.join(d, 'c.png'), os.path.join(d, 'out.' + ext)
+        with open(src, 'wb') as f:
+            f.write(wav(rate=8000, data=b''.join(struct.pack('<h', int(8000 * math.sin(i / 5))) for i in range(800))))
+        with open(png, 'wb') as f:
+            f.write(tiny_png())
+        inputs = ['-i', src] + (['-i', png, '-map', '0', '-map', '1', '-c:v', 'copy', '-disposition:v', 'attached_pic'] if cover else [])
+        meta = ['-metadata', 'title=Tone', '-metadata', 'artist=Nobody', '-metadata', 'comment=fuzz seed', '-metadata', 'date=2001']
+        subprocess.run(['ffmpeg', '-v', 'error', '-y'] + inputs + meta + args + [out], check=True)
+        with open(out, 'rb') as f:
+            return f.read()
+
+
+def tags():
+    mp3 = tagged('mp3', ['-c:a', 'libmp3lame', '-b:a', '8k', '-id3v2_version', '3', '-write_id3v1', '1'])
+    put('tags', 'cover.mp3', mp3)
+    put('tags', 'cut-tag.mp3', mp3[:200])
+    put('tags', 'cover.flac', tagged('flac', []))
+    put('tags', 'comments.ogg', tagged('ogg', ['-c:a', 'libvorbis', '-q:a', '0'], cover=False))
+    put('tags', 'cover.m4a', tagged('m4a', ['-c:a', 'aac', '-b:a', '16k']))
+    put('tags', 'comments.wma', tagged('wma', ['-c:a', 'wmav2', '-b:a', '32k'], cover=False))
+    put('tags', 'id3v1-only.mp3', b'\xff\xfb\x90\x00' + bytes(413) + b'TAG' + b'Title'.ljust(30, b'\x00') +
+        b'Artist'.ljust(30, b'\x00') + b'Album'.ljust(30, b'\x00') + b'1999' + b'Comment'.ljust(28, b'\x00') + b'\x00\x05\x11')
+
+
+def coverpicture():
+    png = tiny_png()
+    put('coverpicture', 'tiny.png', png)
+    put('coverpicture', 'cut.png', png[:40])
+    put('coverpicture', 'tiny.bmp', b'BM' + struct.pack('<IHHI', 62, 0, 0, 54) + struct.pack('<IiiHHIIiiII', 40, 1, 1, 1, 24, 0, 8, 0, 0, 0, 0) + b'\x00\x00\xff\x00')
+    put('coverpicture', 'tiny.gif', b'GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;')
+    with tempfile.TemporaryDirectory() as d:
+        out = os.path.join(d, 'c.jpg')
+        subprocess.run(['ffmpeg', '-v', 'error', '-y', '-f', 'lavfi', '-i', 'color=c=red:s=8x8', '-frames:v', '1', out], check=True)
+        with open(out, 'rb') as f:
+            put('coverpicture', 'tiny.jpg', f.read())
+    put('coverpicture', 'huge-size.png', png[:16] + struct.pack('>II', 0x7fffffff, 0x7fffffff) + png[24:])
+    put('coverpicture', 'text.txt', 'not a picture\n')
+
+
 if __name__ == '__main__':
     decoder()
     wavimage()
@@ -125,3 +213,9 @@ if __name__ == '__main__':
     effectpreset()
     settingsjson()
     rtf()
+    playlist()
+    plenviclist()
+    plenvicpresets()
+    discinfo()
+    tags()
+    coverpicture()

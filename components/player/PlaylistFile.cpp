@@ -32,7 +32,9 @@ QString resolveEntry(const QString& raw, const QDir& listFolder) {
   if (entry.isEmpty()) return {};
   if (entry.startsWith(QLatin1String("file://"), Qt::CaseInsensitive)) {
     const QUrl url(entry);
-    return url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
+    // "%00" decodes to a name no file can have, and a list saved with it could not be read back.
+    const QString local = url.isLocalFile() ? url.toLocalFile() : QString();
+    return local.contains(QChar(0)) ? QString() : QDir::cleanPath(local);
   }
   if (hasUrlScheme(entry)) return {};
   if (hasDriveLetter(entry)) return QDir::cleanPath(platform::paths::toNative(entry));

@@ -15,5 +15,11 @@ int EditorSettings(const uint8_t* data, size_t size);   // editor recent list an
 int EffectPreset(const uint8_t* data, size_t size);     // editor effect presets
 int SettingsJson(const uint8_t* data, size_t size);     // platform settings store
 int Rtf(const uint8_t* data, size_t size);              // platform/ui RTF and text reader
+int Playlist(const uint8_t* data, size_t size);         // player control M3U and PLS lists
+int PlenvicList(const uint8_t* data, size_t size);      // Plenvic's list file
+int PlenvicPresets(const uint8_t* data, size_t size);   // Plenvic's equaliser presets (PVX.dat)
+int DiscInfoReply(const uint8_t* data, size_t size);    // disc information (CDDB) replies and xmcd
+int Tags(const uint8_t* data, size_t size);             // tags object: fields and cover pictures
+int CoverPicture(const uint8_t* data, size_t size);     // tags object: a graphic file for a cover
 
 }  // namespace readerfuzz

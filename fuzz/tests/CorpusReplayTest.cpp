@@ -31,5 +31,11 @@ TEST_F(ReaderCorpusReplay, EditorSettings) { replay("editorsettings", readerfuzz
 TEST_F(ReaderCorpusReplay, EffectPreset) { replay("effectpreset", readerfuzz::EffectPreset); }
 TEST_F(ReaderCorpusReplay, SettingsJson) { replay("settingsjson", readerfuzz::SettingsJson); }
 TEST_F(ReaderCorpusReplay, Rtf) { replay("rtf", readerfuzz::Rtf); }
+TEST_F(ReaderCorpusReplay, Playlist) { replay("playlist", readerfuzz::Playlist); }
+TEST_F(ReaderCorpusReplay, PlenvicList) { replay("plenviclist", readerfuzz::PlenvicList); }
+TEST_F(ReaderCorpusReplay, PlenvicPresets) { replay("plenvicpresets", readerfuzz::PlenvicPresets); }
+TEST_F(ReaderCorpusReplay, DiscInfoReply) { replay("discinfo", readerfuzz::DiscInfoReply); }
+TEST_F(ReaderCorpusReplay, Tags) { replay("tags", readerfuzz::Tags); }
+TEST_F(ReaderCorpusReplay, CoverPicture) { replay("coverpicture", readerfuzz::CoverPicture); }
 
 }  // namespace

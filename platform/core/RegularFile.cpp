@@ -77,7 +77,8 @@ ReadResult readRegularFile(const QString& path, qint64 maxBytes, QByteArray* out
     return ReadResult::Unreadable;
   }
   if (f.size() > maxBytes) return ReadResult::TooLarge;
-  QByteArray data = f.read(maxBytes + 1);
+  // One byte past the size seen tells a file that grew meanwhile; the cap itself is no buffer size.
+  QByteArray data = f.read(f.size() + 1);
   if (f.error() != QFileDevice::NoError) return ReadResult::Unreadable;
   if (data.size() > maxBytes) return ReadResult::TooLarge;
   *out = std::move(data);
