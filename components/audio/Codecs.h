@@ -56,6 +56,8 @@ namespace audio {
   X(Codec, av_get_exact_bits_per_sample)                                                                             \
   X(Codec, av_packet_alloc)                                                                                           \
   X(Codec, av_packet_free)                                                                                            \
+  X(Codec, av_packet_move_ref)                                                                                        \
+  X(Codec, av_packet_ref)                                                                                             \
   X(Codec, av_packet_rescale_ts)                                                                                      \
   X(Codec, av_packet_unref)                                                                                           \
   X(Codec, avcodec_alloc_context3)                                                                                    \

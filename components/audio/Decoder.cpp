@@ -1,6 +1,7 @@
 #include "components/audio/Decoder.h"
 
 #include "components/audio/Codecs.h"
+#include "components/audio/SplitDecode.h"
 #include "platform/core/RegularFile.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <map>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <sndfile.h>
@@ -145,16 +147,10 @@ bool oggPagesDamaged(const Codecs& av, const QString& path) {
   return false;
 }
 
-// The file's identity, size and modification time; size -1 when it cannot be read.
-PlainPcm16 identity(const QString& path) {
-  PlainPcm16 id;
-  struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return id;
-  id.device = st.st_dev;
-  id.inode = st.st_ino;
-  id.size = st.st_size;
-  id.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return id;
+PlainPcm16 identity(const QString& path) { return fileIdentity(path); }
+
+bool sameFile(const PlainPcm16& a, const PlainPcm16& b) {
+  return a.size >= 0 && a.size == b.size && a.modified == b.modified && a.inode == b.inode && a.device == b.device;
 }
 
 int64_t clampFrames(int64_t v) { return v < 0 ? -1 : std::min<int64_t>(v, int64_t(1) << 40); }
@@ -312,15 +308,7 @@ private:
   int openStreams(const QString& path) {
     path_ = path;
     opened_ = identity(path);
-    AVDictionary* opts = nullptr;
-    av_->av_dict_set(&opts, "protocol_whitelist", "file", 0);
-    av_->av_dict_set(&opts, "format_whitelist", kFormatWhitelist, 0);
-    // "file:" keeps a name such as "x:y|z" or "pipe:1" an ordinary file name.
-    QByteArray url = "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    int rc = av_->avformat_open_input(&format_, url.constData(), nullptr, &opts);
-    av_->av_dict_free(&opts);
-    if (rc < 0) return FileCorrupt;
-    if (av_->avformat_find_stream_info(format_, nullptr) < 0) return FileCorrupt;
+    if (openInput(*av_, path, &format_) < 0) return FileCorrupt;
     const AVCodec* codec = nullptr;
     stream_ = av_->av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (stream_ == AVERROR_DECODER_NOT_FOUND || stream_ == AVERROR_STREAM_NOT_FOUND) return Unsupported;
@@ -362,9 +350,23 @@ public:
     return true;
   }
 
-  bool damaged() const override { return damaged_; }
+  bool damaged() const override { return damaged_ || (split_ && split_->damaged()); }
+
+  int decodeOnThreads(int threads) override {
+    if (split_ || splitEnded_) return plan_.threads;
+    if (threads <= 0) threads = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
+    // Only a stream read from its very start, before anything was taken from it.
+    if (position_ != 0 || seeked_ || eof_ || damaged_) return 1;
+    plan_ = SplitDecode::plan(codec_->codec->name, info_, threads);
+    if (plan_.threads >= 2) split_ = SplitDecode::start(*av_, path_, opened_, stream_, info_, plan_);
+    return split_ ? plan_.threads : 1;
+  }
 
   int64_t read(float* out, int64_t frames) override {
+    if (split_) {
+      const int64_t n = readSplit(out, frames);
+      if (n != SplitDecode::Redo) return n;
+    }
     int64_t done = 0;
     const int ch = info_.channels;
     while (done < frames) {
@@ -390,6 +392,12 @@ public:
   }
 
   bool seek(int64_t frame) override {
+    if (split_) {
+      // The one-thread decoder still stands where open() left it.
+      split_.reset();
+      position_ = 0;
+      plan_.threads = 1;
+    }
     frame = std::max<int64_t>(0, frame);
     AVStream* st = format_->streams[stream_];
     int64_t ts = av_->av_rescale_q(frame, AVRational{1, info_.sampleRate}, st->time_base);
@@ -411,6 +419,39 @@ public:
   }
 
 private:
+  // Samples of the split road; Redo once the rest is this decoder's own, which then stands
+  // where the split stopped.
+  int64_t readSplit(float* out, int64_t frames) {
+    const int64_t n = split_->read(out, frames);
+    if (n > 0) {
+      position_ += n;
+      return n;
+    }
+    const bool failed = split_->damaged();
+    const int64_t joined = split_->delivered();
+    split_.reset();
+    splitEnded_ = true;
+    if (n == 0) {
+      // The end, judged as one thread judges it.
+      if (failed) damaged_ = true;
+      eof_ = true;
+      delivered_ = joined;
+      checkLength();
+      return sameFile(identity(path_), opened_) ? 0 : int64_t(FileUnreadable);
+    }
+    // One thread again from the start, up to what was joined: never from another version.
+    plan_.threads = 1;
+    if (!sameFile(identity(path_), opened_)) return FileUnreadable;
+    std::vector<float> scratch(size_t(SplitDecode::kSkipFrames) * info_.channels);
+    position_ = 0;
+    for (int64_t left = joined; left > 0;) {
+      const int64_t got = read(scratch.data(), std::min<int64_t>(left, SplitDecode::kSkipFrames));
+      if (got <= 0) return got < 0 ? got : FileUnreadable;
+      left -= got;
+    }
+    return SplitDecode::Redo;
+  }
+
   int openCodec(const AVCodec* codec, AVStream* st) {
     codec_ = av_->avcodec_alloc_context3(codec);
     if (!codec_ || av_->avcodec_parameters_to_context(codec_, st->codecpar) < 0) return FileUnreadable;
@@ -601,7 +642,37 @@ private:
   mutable bool damaged_ = false;
   int errorRun_ = 0;
   int64_t delivered_ = 0;
+  SplitDecode::Plan plan_;
+  std::unique_ptr<SplitDecode> split_;
+  bool splitEnded_ = false;
 };
+
+}  // namespace
+
+int openInput(const Codecs& av, const QString& path, AVFormatContext** format) {
+  AVDictionary* opts = nullptr;
+  av.av_dict_set(&opts, "protocol_whitelist", "file", 0);
+  av.av_dict_set(&opts, "format_whitelist", kFormatWhitelist, 0);
+  // "file:" keeps a name such as "x:y|z" or "pipe:1" an ordinary file name.
+  QByteArray url = "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath());
+  int rc = av.avformat_open_input(format, url.constData(), nullptr, &opts);
+  av.av_dict_free(&opts);
+  if (rc < 0) return rc;
+  return std::min(av.avformat_find_stream_info(*format, nullptr), 0);
+}
+
+PlainPcm16 fileIdentity(const QString& path) {
+  PlainPcm16 id;
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return id;
+  id.device = st.st_dev;
+  id.inode = st.st_ino;
+  id.size = st.st_size;
+  id.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return id;
+}
+
+namespace {
 
 // Headerless samples through libsndfile, from a file or from memory (virtual I/O).
 class RawDecoder final : public Decoder {

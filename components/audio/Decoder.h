@@ -85,6 +85,13 @@ public:
   virtual const StreamInfo& info() const = 0;
   // Reads up to `frames` frames; returns the number read, 0 at the end, a negative Error on failure.
   virtual int64_t read(float* interleaved, int64_t frames) = 0;
+  // For a caller that reads the whole stream from its start, in order (an open, a conversion):
+  // where the codec gives exactly the same samples that way, stretches further on are decoded
+  // meanwhile on up to `threads` threads (0 = one per core, at most 8). Call before the first
+  // read; a seek goes back to one thread. Returns the number of threads that decode (1 = one
+  // thread, as without the call); asked again after the reads, how many did (1 when a stretch
+  // had to be decoded again on one thread). Destroying the decoder stops them all.
+  virtual int decodeOnThreads(int threads = 0) { return 1; }
   // Positions the next read at `frame` (clamped to the end); false when the source cannot seek.
   virtual bool seek(int64_t frame) = 0;
   // For 16-bit little-endian PCM kept as one plain run in a file (most WAV files): the file, the

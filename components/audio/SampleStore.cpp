@@ -279,6 +279,7 @@ int SampleStore::load(Decoder& decoder, const ProgressFn& progress) {
       return Ok;
     }
   }
+  decoder.decodeOnThreads();
   BlockWriter writer(d_->writablePool(), info.channels, d_->width);
   Reporter report(progress, info.frames);
   std::vector<float> buf(size_t(kBlockFrames) * info.channels);

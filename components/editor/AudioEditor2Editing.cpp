@@ -117,6 +117,7 @@ int AudioEditor2::openClipFile(const QString& path, audio::SampleStore& out, con
   int rc = audio::Ok;
   auto decoder = audio::Decoder::open(path, &rc);
   if (!decoder) return rc;
+  decoder->decodeOnThreads();
   ConvertedSource source = ConvertedSource::fromDecoder(*decoder, document_->sampleRate(), document_->channels());
   return prepareClip(source, out, progress);
 }

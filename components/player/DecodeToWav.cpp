@@ -36,6 +36,7 @@ int decodeToWav(const QString& source, const QString& target, int64_t fromMs, in
   const int64_t first = std::max<int64_t>(0, fromMs) * info.sampleRate / 1000;
   const int64_t last = toMs < 0 ? INT64_MAX : toMs * info.sampleRate / 1000;
   if (first > 0 && !decoder->seek(first)) return ErrInvalidFile;
+  if (first == 0 && toMs < 0) decoder->decodeOnThreads();
 
   QSaveFile out(target);
   out.setDirectWriteFallback(false);

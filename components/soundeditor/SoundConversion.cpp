@@ -186,6 +186,7 @@ int convertSoundFile(const QString& source, const ConversionSettings& settings, 
   int rc = audio::Ok;
   auto decoder = audio::Decoder::open(source, &rc);
   if (!decoder) return fromAudioError(rc != audio::Ok ? rc : audio::FileCorrupt);
+  decoder->decodeOnThreads();
   Decoded decoded;
   if (int e = decodeInto(*decoder, decoded, stop, progress)) return e;
   decoder.reset();  // the source is closed before anything is written

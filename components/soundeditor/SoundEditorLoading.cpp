@@ -26,6 +26,7 @@ public:
     return n;
   }
   bool seek(int64_t frame) override { return inner_.seek(frame); }
+  int decodeOnThreads(int threads) override { return inner_.decodeOnThreads(threads); }
   bool plainPcm16(audio::PlainPcm16* run) const override { return inner_.plainPcm16(run) && run->frames <= left_; }
 
 private:
@@ -118,6 +119,7 @@ int ActiveSoundEditor::load(std::shared_ptr<audio::Decoder> decoder, const QStri
                             std::shared_ptr<void> keepAlive) {
   const LoadTarget target = target_;
   const bool fresh = target.mode == LoadNew || !hasSound();
+  if (!fresh) decoder->decodeOnThreads();  // a fresh load's store asks for it itself
   auto made = std::make_shared<std::unique_ptr<audio::SampleStore>>(newStore());
   if (fresh) (*made)->setSampleWidth(widthFor(decoder->info()));
   Job job = [this, decoder, target, fresh, made, keepAlive](const audio::ProgressFn& progress) {

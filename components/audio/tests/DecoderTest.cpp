@@ -3,6 +3,7 @@
 #include "components/audio/Codecs.h"
 #include "components/audio/Encoder.h"
 #include "components/audio/FormatConverter.h"
+#include "components/audio/SampleStore.h"
 #include "testsupport/ChildJob.h"
 #include "testsupport/Signals.h"
 #include "testsupport/TestEnvironment.h"
@@ -13,6 +14,8 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 using namespace suite::test;
 
@@ -109,6 +112,221 @@ TEST_F(DecoderTest, DecodesEveryInputFormatWithExactLengthRateAndChannels) {
       small.insert(small.end(), buf.begin(), buf.begin() + n * c.channels);
     EXPECT_EQ(small, got);
   }
+}
+
+QString ffmpegMade(const QString& path, double seconds, const QStringList& args, const QString& tone = "440") {
+  const QStringList argv = QStringList{"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                       "sine=f=" + tone + ":d=" + QString::number(seconds), "-f", "lavfi", "-i",
+                                       "anoisesrc=a=0.1:d=" + QString::number(seconds), "-filter_complex",
+                                       "[0][1]amerge=inputs=2", "-ar", "44100"} +
+                           args + QStringList{path};
+  return runTool(argv) == 0 ? path : QString();
+}
+
+// An MPEG audio file with one stray byte put between two frames in the middle of its data.
+bool insertJunkBetweenFrames(const QString& path) {
+  QByteArray b = fileBytes(path);
+  qsizetype at = 0;
+  if (b.startsWith("ID3") && b.size() > 10)
+    at = 10 + ((b[6] & 0x7f) << 21 | (b[7] & 0x7f) << 14 | (b[8] & 0x7f) << 7 | (b[9] & 0x7f));
+  static const int kbps[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+  std::vector<qsizetype> starts;
+  while (at + 4 <= b.size() && uchar(b[at]) == 0xff && (uchar(b[at + 1]) & 0xe0) == 0xe0) {
+    starts.push_back(at);
+    const int bitrate = kbps[(uchar(b[at + 2]) >> 4) & 15], pad = (uchar(b[at + 2]) >> 1) & 1;
+    if (!bitrate) return false;
+    at += 144000 * bitrate / 44100 + pad;
+  }
+  if (starts.size() < 100) return false;
+  b.insert(starts[starts.size() / 2], char(0x5a));
+  writeFile(path, b);
+  return true;
+}
+
+size_t hashOf(const std::vector<float>& v) {
+  return std::hash<std::string_view>()(
+      std::string_view(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(float)));
+}
+
+struct Decoded {
+  std::vector<float> samples;
+  int threads = 1;     // that decoded it, as the decoder tells after the read
+  bool damaged = false;
+  int64_t error = 0;   // the first negative read
+};
+
+Decoded decodeOn(const QString& path, int threads) {
+  Decoded out;
+  int err = 0;
+  auto d = audio::Decoder::open(path, &err);
+  if (!d) {
+    out.error = err;
+    return out;
+  }
+  if (threads) d->decodeOnThreads(threads);
+  const int ch = d->info().channels;
+  std::vector<float> buf(size_t(50000) * ch);
+  for (int64_t n; (n = d->read(buf.data(), 50000)) != 0;) {
+    if (n < 0) {
+      out.error = n;
+      break;
+    }
+    out.samples.insert(out.samples.end(), buf.begin(), buf.begin() + n * ch);
+  }
+  out.threads = d->decodeOnThreads(threads);
+  out.damaged = d->damaged();
+  return out;
+}
+
+// Every file is read by the split road exactly as one decoder reads it; codecs whose state no
+// lead-in can rebuild stay on one thread.
+TEST_F(DecoderTest, SplitDecodeGivesTheOneThreadSamplesBitForBit) {
+  if (!haveTool("ffmpeg") || !haveTool("sox")) GTEST_SKIP() << "ffmpeg or sox missing";
+  struct Case {
+    const char* name;
+    std::function<QString(const QString&)> make;
+    bool splits;
+  };
+  const double secs = 32;
+  auto ff = [&](const char* file, QStringList args) {
+    return [=](const QString& dir) { return ffmpegMade(dir + "/" + file, secs, args); };
+  };
+  const std::vector<Case> cases = {
+      {"mp3 CBR with seek table", ff("cbr.mp3", {"-c:a", "libmp3lame", "-b:a", "192k"}), true},
+      {"mp3 CBR without", ff("cbr-plain.mp3", {"-c:a", "libmp3lame", "-b:a", "192k", "-write_xing", "0"}), true},
+      {"mp3 VBR with seek table", ff("vbr.mp3", {"-c:a", "libmp3lame", "-q:a", "4"}), true},
+      {"mp3 VBR without", ff("vbr-plain.mp3", {"-c:a", "libmp3lame", "-q:a", "2", "-write_xing", "0"}), true},
+      {"mp3 32k mono, a deep bit reservoir",
+       ff("low.mp3", {"-c:a", "libmp3lame", "-b:a", "32k", "-ac", "1", "-ar", "48000"}), true},
+      {"mp3 with ID3v2 and a junk byte between frames",
+       [&](const QString& dir) {
+         const QString f = ffmpegMade(dir + "/junk.mp3", secs,
+                                      {"-c:a", "libmp3lame", "-b:a", "128k", "-id3v2_version", "3", "-metadata",
+                                       "title=Long title", "-write_xing", "0"});
+         return insertJunkBetweenFrames(f) ? f : QString();
+       },
+       true},
+      {"mp2", ff("a.mp2", {"-c:a", "mp2", "-b:a", "192k"}), false},
+      {"Vorbis, three chained streams",
+       [&](const QString& dir) {
+         QByteArray chain;
+         for (const char* q : {"2", "8", "4"}) {
+           const QString link = ffmpegMade(dir + "/link" + q + ".ogg", secs / 3, {"-c:a", "libvorbis", "-q:a", q},
+                                           QString::number(300 + 100 * QByteArray(q).toInt()));
+           if (link.isEmpty()) return QString();
+           chain += fileBytes(link);
+         }
+         return suite::test::writeFile(dir + "/chain.ogg", chain);
+       },
+       true},
+      {"FLAC without seek table (ffmpeg)", ff("a.flac", {"-c:a", "flac"}), true},
+      {"FLAC with seek table (sox)",
+       [&](const QString& dir) {
+         const QString wav = ffmpegMade(dir + "/src.wav", secs, {"-c:a", "pcm_s24le"});
+         return runTool({"sox", wav, dir + "/sox.flac"}) == 0 ? dir + "/sox.flac" : QString();
+       },
+       true},
+      {"AAC in M4A", ff("a.m4a", {"-c:a", "aac", "-b:a", "160k"}), false},
+      {"WMA", ff("a.wma", {"-c:a", "wmav2", "-b:a", "128k"}), false},
+  };
+  const QString dir = QFileInfo(tempPath("split/x")).absolutePath();
+  ASSERT_TRUE(QDir().mkpath(dir));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = c.make(dir);
+    ASSERT_FALSE(path.isEmpty());
+    const Decoded one = decodeOn(path, 0);
+    ASSERT_EQ(one.error, 0);
+    ASSERT_GT(one.samples.size(), size_t(44100 * (secs - 1)));
+    const size_t hash = hashOf(one.samples);
+    for (int threads : {1, 2, 8}) {
+      SCOPED_TRACE(threads);
+      const Decoded split = decodeOn(path, threads);
+      EXPECT_EQ(split.error, 0);
+      EXPECT_EQ(split.samples.size(), one.samples.size());
+      EXPECT_EQ(hashOf(split.samples), hash);
+      EXPECT_EQ(split.damaged, one.damaged);
+      // The split road must really have been taken where it is claimed, without going back.
+      EXPECT_EQ(split.threads > 1, c.splits && threads > 1) << split.threads;
+    }
+  }
+}
+
+// Damage is met where one thread meets it: the same samples, the same verdict.
+TEST_F(DecoderTest, DamagedFilesSplitGiveTheOneThreadResult) {
+  if (!haveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+  const QString dir = QFileInfo(tempPath("split-damage/x")).absolutePath();
+  ASSERT_TRUE(QDir().mkpath(dir));
+  const std::vector<std::pair<const char*, QStringList>> sources = {
+      {"a.mp3", {"-c:a", "libmp3lame", "-b:a", "192k"}},
+      {"a.ogg", {"-c:a", "libvorbis"}},
+      {"a.flac", {"-c:a", "flac"}},
+  };
+  for (const auto& [file, args] : sources) {
+    const QString clean = ffmpegMade(dir + "/" + file, 32, args);
+    ASSERT_FALSE(clean.isEmpty());
+    const QByteArray bytes = fileBytes(clean);
+    QByteArray garbage = bytes;
+    for (qsizetype i = 0; i < 3000; ++i) garbage[bytes.size() / 2 + i] = char((i * 7919 + 13) & 0xff);
+    const std::vector<std::pair<const char*, QByteArray>> damages = {{"cut", bytes.left(bytes.size() * 6 / 10)},
+                                                                     {"garbage", garbage}};
+    for (const auto& [how, damaged] : damages) {
+      SCOPED_TRACE(QString("%1 %2").arg(file, how).toStdString());
+      const QString path = suite::test::writeFile(dir + "/" + how + "-" + file, damaged);
+      const Decoded one = decodeOn(path, 0);
+      const Decoded split = decodeOn(path, 8);
+      EXPECT_EQ(split.error, one.error);
+      EXPECT_EQ(split.samples.size(), one.samples.size());
+      EXPECT_EQ(hashOf(split.samples), hashOf(one.samples));
+      EXPECT_EQ(split.damaged, one.damaged);
+      EXPECT_TRUE(one.damaged || std::string(how) == "garbage");
+    }
+  }
+}
+
+int threadsOfThisProcess() { return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+// A load given up half-way (the caller's reader says Cancelled) keeps the document and leaves
+// no decoding thread behind.
+TEST_F(DecoderTest, CancelledSplitLoadKeepsTheDocumentAndEndsEveryThread) {
+  if (!haveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+  const QString mp3 = ffmpegMade(tempPath("cancel.mp3"), 40, {"-c:a", "libmp3lame", "-b:a", "192k"});
+  ASSERT_FALSE(mp3.isEmpty());
+  class GivesUp final : public audio::Decoder {
+  public:
+    explicit GivesUp(audio::Decoder& inner) : inner_(inner) {}
+    const audio::StreamInfo& info() const override { return inner_.info(); }
+    int64_t read(float* out, int64_t frames) override {
+      return ++reads_ > 3 ? int64_t(audio::Cancelled) : inner_.read(out, frames);
+    }
+    bool seek(int64_t frame) override { return inner_.seek(frame); }
+    int decodeOnThreads(int threads) override { return threads_ = inner_.decodeOnThreads(threads); }
+    int threads_ = 0;
+
+  private:
+    audio::Decoder& inner_;
+    int reads_ = 0;
+  };
+  audio::SampleStore store(8000, 1, audio::SampleStore::kInMemory);
+  const std::vector<float> kept(1000, 0.25f);
+  ASSERT_EQ(store.insert(0, kept.data(), 1000), audio::Ok);
+  const uint64_t revision = store.revision();
+  const int threadsBefore = threadsOfThisProcess();
+  {
+    auto d = audio::Decoder::open(mp3);
+    ASSERT_TRUE(d);
+    GivesUp cancelling(*d);
+    EXPECT_EQ(store.load(cancelling), audio::Cancelled);
+    EXPECT_GT(cancelling.threads_, 1);
+    EXPECT_GT(threadsOfThisProcess(), threadsBefore);  // the pieces were being decoded
+  }
+  EXPECT_EQ(threadsOfThisProcess(), threadsBefore);
+  EXPECT_EQ(store.revision(), revision);
+  EXPECT_EQ(store.frames(), 1000);
+  EXPECT_EQ(store.sampleRate(), 8000);
+  std::vector<float> back(1000);
+  EXPECT_EQ(store.read(0, 1000, back.data()), 1000);
+  EXPECT_EQ(back, kept);
 }
 
 TEST_F(DecoderTest, BadFilesGiveDistinctCodes) {
