@@ -7,6 +7,7 @@ function(suite_program name)
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_PROGRAM_DIR})
   add_dependencies(${name} suite_data)
+  set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
 endfunction()
 
 # The test executable itself, shared by suite_test and suite_window_test.
@@ -19,14 +20,39 @@ function(suite_test_executable name sources libs)
   add_dependencies(${name} suite_data)
 endfunction()
 
-# suite_test(<name> SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
-# Each test gets its own settings store, drive map and temporary folders (testsupport).
+# The test executable a part of the tests joins. Parts over the same libraries share one executable
+# (the editor's, the components', the platform's, the tone generator's): every executable costs a
+# link and a precompiled-header load per folder, and the tests still run one process each. Parts
+# keep their folders and their suite_test() lines; follow-up target_* calls name the group.
+function(suite_test_group name out)
+  if(name MATCHES "^editor_")
+    set(${out} editor_tests PARENT_SCOPE)
+  elseif(name MATCHES "^components_")
+    set(${out} components_tests PARENT_SCOPE)
+  elseif(name MATCHES "^(platform_|shared_|testsupport_)")
+    set(${out} platform_tests PARENT_SCOPE)
+  elseif(name MATCHES "^generator_")
+    set(${out} generator_tests PARENT_SCOPE)
+  else()
+    set(${out} ${name} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# suite_test(<name> SOURCES ... LIBS ...): GoogleTest tests registered with CTest, one process per
+# test, in the executable suite_test_group() names. Each test gets its own settings store, drive
+# map and temporary folders (testsupport).
 function(suite_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  suite_test_executable(${name} "${T_SOURCES}" "${T_LIBS}")
+  suite_test_group(${name} exe)
+  if(TARGET ${exe})
+    target_sources(${exe} PRIVATE ${T_SOURCES})
+    target_link_libraries(${exe} PRIVATE ${T_LIBS})
+    return()
+  endif()
+  suite_test_executable(${exe} "${T_SOURCES}" "${T_LIBS}")
   # The test main sets the offscreen platform and the program folder (a list value here would be
   # split into separate properties).
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
 endfunction()
 
 # suite_library(<name> [STATIC] GLOB_DIR <dir> LIBS ...): a library of every .cpp in a folder
