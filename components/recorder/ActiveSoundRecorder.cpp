@@ -35,6 +35,18 @@ QString displayName(const audio::CaptureSource& s) {
   return s.description.startsWith(kPrefix) ? s.description.mid(kPrefix.size()) : s.description;
 }
 
+// Endpoint i of a list; two that are named alike are told apart by their sinks' server names.
+QString displayNameIn(const std::vector<audio::CaptureSource>& list, size_t i) {
+  const QString name = displayName(list[i]);
+  for (size_t j = 0; j < list.size(); ++j)
+    if (j != i && displayName(list[j]) == name) {
+      QString sink = list[i].name;
+      if (sink.endsWith(QStringLiteral(".monitor"))) sink.chop(8);
+      return name + " (" + sink + ")";
+    }
+  return name;
+}
+
 }  // namespace
 
 // ---- sub-objects ----
@@ -53,7 +65,7 @@ int LoopbackDevices::DeviceCount(int kind, int& count) {
 QString LoopbackDevices::DeviceName(int index, int kind) {
   if (kind == KindCapture) return r_.InputDeviceName(index);
   const auto& listed = r_.listedEndpoints();
-  return kind == KindPlayback && index >= 0 && index < int(listed.size()) ? displayName(listed[size_t(index)])
+  return kind == KindPlayback && index >= 0 && index < int(listed.size()) ? displayNameIn(listed, size_t(index))
                                                                            : QString();
 }
 
@@ -210,7 +222,8 @@ std::vector<audio::CaptureSource> ActiveSoundRecorder::endpoints() const {
 
 QStringList ActiveSoundRecorder::endpointNames() const {
   QStringList names;
-  for (const audio::CaptureSource& s : endpoints()) names << displayName(s);
+  const std::vector<audio::CaptureSource> list = endpoints();
+  for (size_t i = 0; i < list.size(); ++i) names << displayNameIn(list, i);
   return names;
 }
 

@@ -73,9 +73,11 @@ frmMainForm::frmMainForm()
   mnuHotKeys.Click = [this] { mnuHotKeys_Click(); };
   List1.OLEDragDrop = [this](const QStringList& files) { List1_OLEDragDrop(files); };
   Timer4.Tick = [this] { Timer4_Timer(); };
+  // The input lists first: the wiring below touches controls, which loads the window and runs the
+  // start-up, whose device listing needs the lists' Clicks to put the source's volume on the slider.
+  wireInput();
   wireTransport();
   wireToolbar();
-  wireInput();
   wireCommands();
   wireEditorEvents();
   wireMarkerAndJoinerWindows();

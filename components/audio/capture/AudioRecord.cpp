@@ -64,9 +64,15 @@ void AudioRecord::setDevice(int index) {
 
 const CaptureSource* AudioRecord::current() const { return DeviceCanRecord() ? &devices_[size_t(device_)] : nullptr; }
 
+// Two devices that describe themselves alike are told apart by their server names.
 QString AudioRecord::DeviceName() const {
   const CaptureSource* d = current();
-  return d ? (d->description.isEmpty() ? d->name : d->description) : QString();
+  if (!d) return {};
+  auto shown = [](const CaptureSource& s) { return s.description.isEmpty() ? s.name : s.description; };
+  const QString name = shown(*d);
+  const bool twin = std::any_of(devices_.begin(), devices_.end(),
+                                [&](const CaptureSource& s) { return &s != d && shown(s) == name; });
+  return twin ? name + " (" + d->name + ")" : name;
 }
 
 QString AudioRecord::DeviceServerName() const {

@@ -5,7 +5,8 @@
 // Devices: inputs first, then sink monitors (CaptureSources); the default source is current at
 // creation. DeviceCount() is the number of devices and reads the server's list afresh; an index
 // at or past the end (programs walk 0 to DeviceCount inclusive) reports DeviceCanRecord false
-// and an empty name. Sources of the current device are its ports; a device without ports is one
+// and an empty name; names are descriptions, with the server's name added where two devices have
+// the same description. Sources of the current device are its ports; a device without ports is one
 // source named after the device. SourceCount() is the last source index (-1 = none).
 //
 // Capture: SetFormat, ArraySize (frames per block), StartRecord. The device's thread fills a

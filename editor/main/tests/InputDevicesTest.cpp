@@ -5,6 +5,7 @@
 
 #include "components/audio/device/tests/PipeSource.h"
 #include "components/audio/device/tests/PushInput.h"
+#include "testsupport/SoundServer.h"
 
 #include <QRegularExpression>
 
@@ -69,6 +70,22 @@ TEST_F(InputDevicesTest, ListsHoldEachSourceOnceAndTheSliderSetsItsVolume) {
     return std::abs(w.sldrVolumeInp.Value() - 16384) <= 1;
   }, 5000)) << w.sldrVolumeInp.Value();
   EXPECT_EQ(w.AudioRecord_->DeviceServerName(), a.name()) << "the refresh keeps the chosen device";
+}
+
+TEST_F(InputDevicesTest, TheSliderStartsAtTheSourcesVolumeAndEqualNamesAreToldApart) {
+  OwnSoundServer own;
+  if (!own.ok()) GTEST_SKIP() << "no pulseaudio";
+  own.use();
+  ASSERT_EQ(runTool({"pactl", "set-source-volume", "own_null.monitor", "30%"}), 0);
+  // A second null sink: its monitor has the same description as the first one's.
+  ASSERT_EQ(runTool({"pactl", "load-module", "module-null-sink", "sink_name=own_other"}), 0);
+  frmMainForm& w = win();
+  EXPECT_NEAR(w.sldrVolumeInp.Value(), 19661, 2) << "30 % from the start, before any double-click" << w.cmbSrcInput.ListCount() << " " << w.cmbSrcInput.ListIndex() << " dev " << w.cmbDevInput.ListIndex() << " vol " << w.AudioRecord_->SourceVolume();
+  QStringList names;
+  for (int i = 0; i < w.cmbDevInput.ListCount(); ++i) names << w.cmbDevInput.List(i);
+  EXPECT_EQ(names.size(), QSet<QString>(names.begin(), names.end()).size()) << names.join(" | ").toStdString();
+  EXPECT_TRUE(names.contains("Monitor of Null Output (own_null.monitor)")) << names.join(" | ").toStdString();
+  EXPECT_TRUE(names.contains("Monitor of Null Output (own_other.monitor)")) << names.join(" | ").toStdString();
 }
 
 TEST_F(InputDevicesTest, BalanceAtZeroLeavesOnlyTheLeftChannelInARecording) {

@@ -454,8 +454,13 @@ TEST_F(WembrickWindow, TheServerStoppedMidTrackIsToldAndARecordWithoutItLeavesNo
   OwnSoundServer own;
   if (!own.ok() || !haveTool("ffprobe")) GTEST_SKIP() << "no pulseaudio or ffprobe";
   own.use();
+  // A second sink named like the first: the list tells them apart.
+  ASSERT_EQ(runTool({"pactl", "load-module", "module-null-sink", "sink_name=own_other"}), 0);
   Form1& w = open();
-  ASSERT_EQ(w.ComboLoopbackDevices.ListCount(), 1) << "the server's one sink";
+  ASSERT_EQ(w.ComboLoopbackDevices.ListCount(), 2);
+  EXPECT_EQ(w.ComboLoopbackDevices.List(0), "Null Output (own_null)");
+  EXPECT_EQ(w.ComboLoopbackDevices.List(1), "Null Output (own_other)");
+  ASSERT_EQ(w.ComboLoopbackDevices.ListIndex(), 0);
   setFolder();
   w.CommandStartRecordingLoopback.Click();
   ASSERT_TRUE(runUntil([&] { return recorded() >= 44100; }));
