@@ -5,6 +5,7 @@
 #include "platform/ui/Ui.h"
 
 #include <QFileInfo>
+#include <QThread>
 
 using namespace platform::ui;
 
@@ -108,8 +109,20 @@ bool WriteOggTags(ActiveSoundEditor& engine, const QString& title, const TagText
   return tags.OGG_SaveChanges() == 0;
 }
 
+namespace {
+
+int defaultThreads() {
+  bool ok = false;
+  const int set = qEnvironmentVariableIntValue("SUITE_BATCH_THREADS", &ok);
+  // Each file in work holds its sound twice in the scratch folder (processed and reloaded): four
+  // bound what a run of long files takes there.
+  return ok && set > 0 ? set : std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
+}  // namespace
+
 BatchLoop::BatchLoop(ActiveSoundEditor& engine, BatchWindow& window, Captions captions)
-    : engine_(engine), window_(window), captions_(std::move(captions)) {}
+    : engine_(engine), window_(window), captions_(std::move(captions)), threads_(defaultThreads()) {}
 
 int BatchLoop::loadNew(const QString& path) {
   engine_.SetSynchronousMode(1);
@@ -120,32 +133,45 @@ int BatchLoop::loadNew(const QString& path) {
 }
 
 // A cancel pressed while idle belongs to no run: each run starts with the request cleared. The
-// item count is read before every item, so removals made during the run count.
+// item count is read before every item, so removals made during the run count. Outputs still in
+// work are finished before every message and every end, in list order, so that a run ends where
+// it always did with the outputs before that point complete and none after it.
 void BatchLoop::run(const RunSettings& settings, QString& the_file_name) {
   if (running_) return;
   Busy busy(running_);
+  struct Leftovers {  // a run that ends early drops what it decoded or encoded ahead
+    BatchLoop& loop;
+    ~Leftovers() {
+      loop.ahead_.reset();
+      loop.inWork_.clear();
+    }
+  } leftovers{*this};
   stopRequested_ = false;
   bCancelBatch = false;
   window_.showCaption(captions_.working);
   window_.enablePreview(false);
   for (int i = 0; i < window_.itemCount(); ++i) {
     if (stopRequested_) {
-      finish({});
+      if (completeAll()) finish({});
       return;
     }
     if (bCancelBatch) {
+      if (!completeAll()) return;
       bCancelBatch = false;
       finish(kCancelled);
       return;
     }
-    if (runItem(settings, window_.selectItem(i), the_file_name) == ItemResult::Failed) {
-      window_.showCaption(captions_.idle);
-      window_.resetProgress();
-      window_.enablePreview(true);
-      return;
-    }
+    const ItemResult r = runItem(settings, i, window_.selectItem(i), the_file_name);
+    if (r == ItemResult::Failed) endFailed();
+    if (r != ItemResult::Done) return;
   }
-  finish(kCompleted);
+  if (completeAll()) finish(kCompleted);
+}
+
+void BatchLoop::endFailed() {
+  window_.showCaption(captions_.idle);
+  window_.resetProgress();
+  window_.enablePreview(true);
 }
 
 void BatchLoop::finish(const QString& message) {
@@ -156,14 +182,46 @@ void BatchLoop::finish(const QString& message) {
   window_.enablePreview(true);
 }
 
+bool BatchLoop::inWork(const QString& path) const {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  return std::any_of(inWork_.begin(), inWork_.end(),
+                     [&](const InWork& w) { return QFileInfo(w.output).absoluteFilePath() == absolute; });
+}
+
 // One item: load, encoder, effects, the overwrite question, export of the whole processed sound,
-// then the reload and the tags. Failures end the run after their message.
-BatchLoop::ItemResult BatchLoop::runItem(const RunSettings& s, const QString& item, QString& the_file_name) {
+// then the reload and the tags. Failures end the run after their message. Overlapped, the export
+// goes on beside the next items and its reload and tags follow when it has ended.
+BatchLoop::ItemResult BatchLoop::runItem(const RunSettings& s, int index, const QString& item, QString& the_file_name) {
   strExportFile = outputPathOf(window_.targetFolder(), item, extensionOf(s.format));
   the_file_name = titleOf(item);
-  if (loadNew(item) != 0) {
+  const bool overlap = overlapped(s);
+  // An item that may ask something, or that reads or replaces an output still in work, waits
+  // for the outputs before it.
+  if (!inWork_.empty() && (window_.chainAsks() || QFileInfo::exists(strExportFile) || inWork(strExportFile) ||
+                           inWork(item))) {
+    if (!completeAll()) return ItemResult::Ended;
+  } else if (!completeFinished()) {
+    return ItemResult::Ended;
+  }
+  int loaded;
+  if (ahead_ && overlap) {
+    engine_.SetSynchronousMode(1);
+    engine_.CloseSound();
+    engine_.SetLoadMode(ActiveSoundEditor::LoadNew);
+    window_.focusMain();
+    loaded = engine_.LoadPrepared(ahead_);  // a different file than was read ahead: LoadSound
+  } else {
+    loaded = loadNew(item);
+  }
+  ahead_.reset();
+  if (loaded != 0) {
+    if (!completeAll()) return ItemResult::Ended;
     MsgBox(loadFailure(item, engine_.LastError()), vbOKOnly);
     return ItemResult::Failed;
+  }
+  if (overlap && index + 1 < window_.itemCount()) {
+    const QString next = window_.itemText(index + 1);
+    if (!next.isEmpty()) ahead_ = engine_.PrepareLoad(next);
   }
   setEncoder(engine_, s);
   DoEvents();
@@ -171,21 +229,75 @@ BatchLoop::ItemResult BatchLoop::runItem(const RunSettings& s, const QString& it
   if (QFileInfo(strExportFile).isFile() &&
       MsgBox(overwriteQuestion(), vbYesNo | vbExclamation, "Confirm") == vbNo)
     return ItemResult::Done;
-  if (engine_.ExportToFile(s.rate, s.channels, 0, 0, -1, strExportFile) != 0) {
-    MsgBox("Cannot export file " + strExportFile + " due to error " + QString::number(engine_.LastError()), vbOKOnly);
-    return ItemResult::Failed;
+  if (overlap) {
+    auto job = engine_.ExportDetached(s.rate, s.channels, 0, -1, strExportFile, true);
+    if (job) {
+      inWork_.push_back({index, strExportFile, the_file_name, s.format, std::move(job)});
+      return ItemResult::Done;
+    }
+    if (!completeAll()) return ItemResult::Ended;
+  } else if (engine_.ExportToFile(s.rate, s.channels, 0, 0, -1, strExportFile) == 0) {
+    if (s.format == ExportWav) return ItemResult::Done;
+    return reloadAndTag(s.format, strExportFile, the_file_name, nullptr, -1);
   }
-  if (s.format == ExportWav) return ItemResult::Done;
-  if (loadNew(strExportFile) != 0) {
-    MsgBox((s.format == ExportMp3 ? "" : "TEST NOW - ") + QString("Cannot load file ") + strExportFile, vbOKOnly);
+  MsgBox("Cannot export file " + strExportFile + " due to error " + QString::number(engine_.LastError()), vbOKOnly);
+  return ItemResult::Failed;
+}
+
+BatchLoop::ItemResult BatchLoop::reloadAndTag(int format, const QString& output, const QString& title,
+                                              const std::shared_ptr<ActiveSoundEditor::PreparedLoad>& reload,
+                                              int selectOnFailure) {
+  int loaded;
+  if (reload) {
+    engine_.SetSynchronousMode(1);
+    engine_.CloseSound();
+    engine_.SetLoadMode(ActiveSoundEditor::LoadNew);
+    window_.focusMain();
+    loaded = engine_.LoadPrepared(reload);
+  } else {
+    loaded = loadNew(output);
+  }
+  if (loaded != 0) {
+    if (selectOnFailure >= 0) window_.selectItem(selectOnFailure);
+    MsgBox((format == ExportMp3 ? "" : "TEST NOW - ") + QString("Cannot load file ") + output, vbOKOnly);
     return ItemResult::Failed;
   }
   engine_.Tags().LoadFromSound();
   const TagTexts tags = window_.tagTexts();
-  if (s.format == ExportMp3) WriteId3Tags(engine_, the_file_name, tags);
-  else if (s.format == ExportWma) WriteWmaTags(engine_, the_file_name, tags);
-  else WriteOggTags(engine_, the_file_name, tags);
+  if (format == ExportMp3) WriteId3Tags(engine_, title, tags);
+  else if (format == ExportWma) WriteWmaTags(engine_, title, tags);
+  else WriteOggTags(engine_, title, tags);
   return ItemResult::Done;
+}
+
+bool BatchLoop::completeOldest() {
+  const InWork w = std::move(inWork_.front());
+  inWork_.pop_front();
+  ItemResult r = ItemResult::Done;
+  const int selected = window_.itemCount() > w.index ? w.index : -1;
+  if (engine_.FinishExport(*w.job, true) != 0) {
+    if (selected >= 0) window_.selectItem(selected);  // a failure shows with its own item selected
+    MsgBox("Cannot export file " + w.output + " due to error " + QString::number(engine_.LastError()), vbOKOnly);
+    r = ItemResult::Failed;
+  } else if (w.format != ExportWav) {
+    r = reloadAndTag(w.format, w.output, w.title, engine_.ReloadOf(*w.job), selected);
+  }
+  if (r == ItemResult::Done) return true;
+  inWork_.clear();  // the outputs after a failure never take their names
+  endFailed();
+  return false;
+}
+
+bool BatchLoop::completeAll() {
+  while (!inWork_.empty())
+    if (!completeOldest()) return false;
+  return true;
+}
+
+bool BatchLoop::completeFinished() {
+  while (!inWork_.empty() && (int(inWork_.size()) >= threads_ || engine_.ExportEncoded(*inWork_.front().job)))
+    if (!completeOldest()) return false;
+  return true;
 }
 
 // The selected file through the chain into the scratch "temp.wav" (44100 Hz, stereo, 16-bit),

@@ -7,7 +7,10 @@
 #include "components/soundeditor/ActiveSoundEditor.h"
 
 #include <QString>
+#include <algorithm>
+#include <deque>
 #include <functional>
+#include <memory>
 
 namespace batch {
 
@@ -50,6 +53,11 @@ public:
   virtual QString selectItem(int index) = 0;
   // The list's text (the selected item; "" when none is selected).
   virtual QString selectedItem() = 0;
+  // Item i's text without selecting it ("" outside the list): the file the run may read ahead.
+  virtual QString itemText(int) { return {}; }
+  // True when the ticked chain shows something of its own for each file or may report a failure
+  // of a file of its own: the files before it are finished first, so messages keep their order.
+  virtual bool chainAsks() { return true; }
   virtual QString targetFolder() = 0;
   virtual TagTexts tagTexts() = 0;
   virtual void showCaption(const QString& caption) = 0;
@@ -80,14 +88,40 @@ public:
   bool running() const { return running_; }
   // A close during a run: the loop ends quietly before its next file.
   void requestStop() { stopRequested_ = true; }
+  // How many files a run may have in work at once: the next one is decoded ahead while this one
+  // goes through the chain and the ones before it are encoded. 1 takes them one after the other.
+  // By default the machine's cores, at most four (SUITE_BATCH_THREADS overrides).
+  void setThreads(int threads) { threads_ = std::max(1, threads); }
+  int threads() const { return threads_; }
 
   static inline const QString kCompleted = QStringLiteral("Transformation completed.");
   static inline const QString kCancelled = QStringLiteral("Cancelled Transformation Process.");
   static inline const QString kNoPreviewFile = QStringLiteral("ERROR: there is no file selected to preview.");
 
 private:
-  enum class ItemResult { Done, Failed };
-  ItemResult runItem(const RunSettings& settings, const QString& item, QString& the_file_name);
+  // Failed: the item's message was shown, the run ends. Ended: a file before it ended the run.
+  enum class ItemResult { Done, Failed, Ended };
+  ItemResult runItem(const RunSettings& settings, int index, const QString& item, QString& the_file_name);
+  // An output being encoded, finished in list order by completeOldest.
+  struct InWork {
+    int index = 0;
+    QString output, title;
+    int format = ExportMp3;
+    std::shared_ptr<ActiveSoundEditor::DetachedExport> job;
+  };
+  bool overlapped(const RunSettings& s) const { return threads_ > 1 && s.format != ExportWav; }
+  // The oldest output in work: into place, reloaded and tagged. False when it ended the run.
+  bool completeOldest();
+  // Every output in work, in order; false when one ended the run.
+  bool completeAll();
+  // Outputs whose encoding has ended, in order, and the oldest ones past the limit.
+  bool completeFinished();
+  bool inWork(const QString& path) const;
+  // Reload of an output and its tags (the export has put it in place); a failure shows with
+  // item `selectOnFailure` selected (-1: as it is).
+  ItemResult reloadAndTag(int format, const QString& output, const QString& title,
+                          const std::shared_ptr<ActiveSoundEditor::PreparedLoad>& reload, int selectOnFailure);
+  void endFailed();
   // Closes the held sound and loads `path` as a new sound, synchronously; the load's code.
   int loadNew(const QString& path);
   void finish(const QString& message);
@@ -97,6 +131,9 @@ private:
   Captions captions_;
   bool running_ = false;
   bool stopRequested_ = false;
+  int threads_;
+  std::deque<InWork> inWork_;
+  std::shared_ptr<ActiveSoundEditor::PreparedLoad> ahead_;
 };
 
 }  // namespace batch

@@ -155,6 +155,13 @@ void BatchMainForm::enablePreview(bool on) {
   if (on) closeAfterRun();
 }
 
+bool BatchMainForm::chainAsks() {
+  const auto boxes = chainBoxes();
+  for (int row = 0; row < kChainRows; ++row)
+    if (chainRowAsks(row) && boxes[size_t(row)]->Value() == vbChecked) return true;
+  return false;
+}
+
 void BatchMainForm::applyEffectChain() {
   const auto boxes = chainBoxes();
   for (int row = 0; row < kChainRows; ++row) {

@@ -111,6 +111,8 @@ public:
   int itemCount() override { return lstFiles.ListCount(); }
   QString selectItem(int index) override;
   QString selectedItem() override { return lstFiles.Text(); }
+  QString itemText(int index) override { return lstFiles.List(index); }
+  bool chainAsks() override;
   QString targetFolder() override { return txtPath.Text(); }
   TagTexts tagTexts() override;
   void showCaption(const QString& caption) override { setCaption(caption); }

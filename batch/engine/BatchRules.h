@@ -51,6 +51,9 @@ inline constexpr const char* kChainTickBoxes[kChainRows] = {
     "Check14", "Check2", "Check21", "Check1", "Check19", "Check9", "Check8", "Check11", "Check18",
     "Check10", "Check17", "Check22", "Check15", "Check20", "Check44", "Check42", "Check43", "Check12"};
 constexpr int kChainEqualizer = 4;
+// Rows that show something for every file (the hiss note, the filter dialogs) or report a file of
+// their own (the background sound).
+inline bool chainRowAsks(int row) { return row == 12 || row >= 14; }
 
 // ---- engine events ---------------------------------------------------------------------------
 // The progress rule: a percentage equal to the bar's value changes nothing.

@@ -154,6 +154,30 @@ public:
   // third argument is reserved. Events ExportStart, ExportPerc, ExportDone.
   int ExportToFile(int rate, int channels, int reserved, int32_t begin, int32_t end, const QString& path);
 
+  // --- work ahead, for callers that take a list of files through the control ---
+  // A new sound decoded ahead on a worker thread. LoadPrepared (in load mode 0) then gives what
+  // LoadSound would give for the same file, with the same events and codes; it waits for the
+  // decode when it has not ended. A file changed since PrepareLoad is loaded again from disk.
+  struct PreparedLoad;
+  std::shared_ptr<PreparedLoad> PrepareLoad(const QString& path);
+  int LoadPrepared(const std::shared_ptr<PreparedLoad>& prepared);
+  // The export of the held sound handed to a worker thread: it writes the range as ExportToFile
+  // would into a temporary beside `path` (and, with `reload`, decodes what it wrote, as a
+  // PreparedLoad of `path`), then waits for FinishExport. The control holds no sound
+  // afterwards (SoundClosed), so the next load can start while the export runs. nullptr (and
+  // LastError) for what ExportToFile refuses before any work.
+  struct DetachedExport;
+  std::shared_ptr<DetachedExport> ExportDetached(int rate, int channels, int32_t begin, int32_t end,
+                                                 const QString& path, bool reload);
+  // Waits for the export's encoding. `commit`: renames the file into place and raises the export
+  // events (ExportStart, ExportPerc, ExportDone) as ExportToFile would have, returning its code;
+  // else removes the temporary and raises nothing.
+  int FinishExport(DetachedExport& exported, bool commit);
+  // The decode of the written file (null without `reload` or when the export failed).
+  std::shared_ptr<PreparedLoad> ReloadOf(const DetachedExport& exported) const;
+  // True once FinishExport would not wait.
+  bool ExportEncoded(DetachedExport& exported) const;
+
   // --- the conversion list (SoundConversion.h) ---
   // Conversions read their own files: they run beside whatever the control holds, on a worker
   // thread, with events queued to the caller's thread. In synchronous mode ConvertFile and
@@ -317,6 +341,9 @@ private:
   struct Running;
   struct Conversion;
   int startConversion(const QStringList& files);
+  // Decodes an export's temporary on the calling thread, as a prepared load of `target`.
+  static std::shared_ptr<PreparedLoad> prepareReload(const QString& target, const QString& temporary,
+                                                     std::unique_ptr<audio::SampleStore> store);
   int load(std::shared_ptr<audio::Decoder> decoder, const QString& path, std::shared_ptr<void> keepAlive = {});
   int loadOpened(std::unique_ptr<audio::Decoder> decoder, int rc, const QString& path);
   int mixClip(audio::SampleStore& clip, const LoadTarget& target, const audio::ProgressFn& progress);

@@ -3,6 +3,10 @@
 
 #include "components/soundeditor/SoundEditorRange.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+
 using namespace soundeditor;
 
 namespace {
@@ -38,4 +42,118 @@ int ActiveSoundEditor::ExportToFile(int rate, int channels, int, int32_t begin, 
         },
         progress));
   });
+}
+
+// ---- exports handed to a worker -------------------------------------------------------------
+
+struct ActiveSoundEditor::DetachedExport {
+  QString path;
+  FrameRange range;
+  audio::EncodeSettings settings;
+  std::unique_ptr<audio::SampleStore> store;
+  std::unique_ptr<audio::SampleStore> reloadStore;  // null: no reload
+  std::shared_ptr<PreparedLoad> reload;
+  std::vector<int> percents;
+  std::mutex lock;
+  std::condition_variable changed;
+  bool encoded = false;
+  int verdict = 0;  // 1 commit, 2 drop
+  int result = ErrNone;
+  std::thread worker;
+
+  ~DetachedExport() {
+    decide(2);
+    if (worker.joinable()) worker.join();
+  }
+  void decide(int v) {
+    std::lock_guard<std::mutex> hold(lock);
+    if (verdict == 0) verdict = v;
+    changed.notify_all();
+  }
+  // The worker: what ExportToFile's job does, but the temporary waits for the verdict before it
+  // is renamed into place.
+  void run() {
+    const audio::ProgressFn progress = [this](int p) { percents.push_back(p); };
+    const audio::SampleStore& s = *store;
+    const int rc = audio::writeAtomically(path, [&](const QString& temporary) {
+      int r;
+      if (plainCopy(s, settings)) {
+        r = s.writeWav16(temporary, range.begin, range.length(), progress, false);
+      } else {
+        int64_t pos = range.begin;
+        r = audio::encodeTo(
+            temporary, settings, s.sampleRate(), s.channels(), range.length(),
+            [&](float* out, int64_t maxFrames) {
+              const int64_t n = s.read(pos, std::min(maxFrames, range.end - pos), out);
+              pos += n;
+              return n;
+            },
+            progress);
+      }
+      if (r == audio::Ok && reloadStore) reload = prepareReload(path, temporary, std::move(reloadStore));
+      std::unique_lock<std::mutex> hold(lock);
+      encoded = true;
+      changed.notify_all();
+      changed.wait(hold, [this] { return verdict != 0; });
+      return r != audio::Ok ? r : verdict == 1 ? int(audio::Ok) : int(audio::WriteFailed);
+    });
+    store.reset();  // its blocks go as soon as they are written
+    result = fromAudioError(rc);
+    if (result != ErrNone) reload.reset();
+    std::lock_guard<std::mutex> hold(lock);
+    encoded = true;  // also when the folder refused the temporary before any encoding
+    changed.notify_all();
+  }
+};
+
+std::shared_ptr<ActiveSoundEditor::DetachedExport> ActiveSoundEditor::ExportDetached(int rate, int channels,
+                                                                                     int32_t begin, int32_t end,
+                                                                                     const QString& path, bool reload) {
+  const auto refuse = [this](int code) {
+    fail(code);
+    return nullptr;
+  };
+  if (busy()) return refuse(ErrBusy);
+  if (!hasSound()) return refuse(ErrNoSound);
+  if (rate <= 0 || rate > 384000 || channels < 1 || channels > 2 || path.isEmpty()) return refuse(ErrInvalidArgument);
+  const FrameRange r = clampRange(begin, end, store().frames());
+  if (r.length() == 0) return refuse(ErrInvalidArgument);
+  const std::optional<audio::EncodeSettings> settings = EncodeFormats().settingsFor(rate, channels);
+  if (!settings) return refuse(ErrUnsupported);
+  auto job = std::make_shared<DetachedExport>();
+  job->path = path;
+  job->range = r;
+  job->settings = *settings;
+  if (reload) job->reloadStore = newStore();
+  // The held sound goes with the export, as a close would free it.
+  stopForChange();
+  job->store = std::exchange(store_, newStore());
+  info_ = SoundDescription{};
+  SoundClosed();
+  soundChanged();
+  job->worker = std::thread([raw = job.get()] { raw->run(); });
+  return job;
+}
+
+int ActiveSoundEditor::FinishExport(DetachedExport& job, bool commit) {
+  {
+    std::unique_lock<std::mutex> hold(job.lock);
+    job.changed.wait(hold, [&] { return job.encoded; });
+  }
+  job.decide(commit ? 1 : 2);
+  if (job.worker.joinable()) job.worker.join();
+  if (!commit) return ErrNone;
+  return runOperation(OpKind::Export, 0, [&job](const audio::ProgressFn& progress) {
+    for (int percent : job.percents) progress(percent);
+    return job.result;
+  });
+}
+
+std::shared_ptr<ActiveSoundEditor::PreparedLoad> ActiveSoundEditor::ReloadOf(const DetachedExport& job) const {
+  return job.reload;
+}
+
+bool ActiveSoundEditor::ExportEncoded(DetachedExport& job) const {
+  std::lock_guard<std::mutex> hold(job.lock);
+  return job.encoded;
 }

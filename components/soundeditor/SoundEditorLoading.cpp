@@ -6,10 +6,13 @@
 #include "components/soundeditor/SoundEditorRange.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 using namespace soundeditor;
 
@@ -194,4 +197,100 @@ int ActiveSoundEditor::mixClip(audio::SampleStore& clip, const LoadTarget& targe
         return got;
       },
       audio::kAllChannels, length, progress));
+}
+
+// ---- loads made ahead ---------------------------------------------------------------------
+
+struct ActiveSoundEditor::PreparedLoad {
+  QString path;    // what the sound reports once loaded
+  QString source;  // the file decoded (a temporary of an export, or `path`)
+  struct stat seen {};
+  std::unique_ptr<audio::SampleStore> store;
+  audio::StreamInfo info;
+  bool opened = false;
+  int openError = audio::Ok;
+  int result = ErrNone;
+  std::vector<int> percents;
+  std::thread worker;
+
+  ~PreparedLoad() {
+    if (worker.joinable()) worker.join();
+  }
+  // What LoadSound does up to the adoption of the new sound, on the calling thread.
+  void decode() {
+    if (QFileInfo(source).isDir()) {
+      openError = audio::FileMissing;
+      return;
+    }
+    int rc = audio::Ok;
+    std::unique_ptr<audio::Decoder> decoder = audio::Decoder::open(source, &rc);
+    if (!decoder) {
+      openError = rc != audio::Ok ? rc : audio::FileCorrupt;
+      return;
+    }
+    opened = true;
+    info = decoder->info();
+    store->setSampleWidth(widthFor(info));
+    FrameLimit limited(*decoder, kMaxFrames);
+    result = fromAudioError(store->load(limited, [this](int p) { percents.push_back(p); }));
+  }
+  // The source is the same file, as it was when the decode began.
+  bool unchanged() const {
+    struct stat now {};
+    return ::stat(QFile::encodeName(source).constData(), &now) == 0 && now.st_ino == seen.st_ino &&
+           now.st_dev == seen.st_dev && now.st_size == seen.st_size && now.st_mtim.tv_sec == seen.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == seen.st_mtim.tv_nsec;
+  }
+};
+
+namespace {
+
+std::shared_ptr<ActiveSoundEditor::PreparedLoad> newPrepared(const QString& path, const QString& source,
+                                                             std::unique_ptr<audio::SampleStore> store) {
+  auto p = std::make_shared<ActiveSoundEditor::PreparedLoad>();
+  p->path = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+  p->source = source;
+  p->store = std::move(store);
+  return p;
+}
+
+}  // namespace
+
+std::shared_ptr<ActiveSoundEditor::PreparedLoad> ActiveSoundEditor::PrepareLoad(const QString& path) {
+  auto p = newPrepared(path, path, newStore());
+  ::stat(QFile::encodeName(path).constData(), &p->seen);
+  p->worker = std::thread([raw = p.get()] { raw->decode(); });
+  return p;
+}
+
+std::shared_ptr<ActiveSoundEditor::PreparedLoad> ActiveSoundEditor::prepareReload(const QString& target, const QString& temporary,
+                                                                 std::unique_ptr<audio::SampleStore> store) {
+  auto p = newPrepared(target, temporary, std::move(store));
+  p->decode();
+  return p;
+}
+
+int ActiveSoundEditor::LoadPrepared(const std::shared_ptr<PreparedLoad>& prepared) {
+  if (busy()) return fail(ErrBusy);
+  PreparedLoad& p = *prepared;
+  if (p.worker.joinable()) p.worker.join();
+  // Only good new sounds are taken as made; a failure, a source changed meanwhile or another
+  // load mode go through LoadSound, so that their events and codes are the usual ones.
+  const bool fromTemporary = p.source != p.path;
+  if (!p.opened || p.result != ErrNone || (target_.mode != LoadNew && hasSound()) ||
+      (!fromTemporary && !p.unchanged()))
+    return LoadSound(p.path);
+  auto made = std::make_shared<std::unique_ptr<audio::SampleStore>>(std::move(p.store));
+  Job job = [prepared](const audio::ProgressFn& progress) {
+    for (int percent : prepared->percents) progress(percent);
+    return int(ErrNone);
+  };
+  return runOperation(OpKind::Load, 0, std::move(job), [this, made, prepared](int rc) {
+    if (rc != ErrNone) return;
+    store_ = std::move(*made);
+    info_.path = prepared->path;
+    info_.source = prepared->info;
+    refreshDescription();
+    soundChanged();
+  });
 }

@@ -38,6 +38,20 @@ QString ffprobeValue(const QString& path, const QString& entries) {
 
 QByteArray sha256(const QString& path) { return QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha256); }
 
+// An Ogg file's hash without the stream's serial number and the page checksums that cover it:
+// every encode draws a new serial, so two runs of one file differ there and only there.
+QByteArray oggHashWithoutSerial(const QString& path) {
+  QByteArray bytes = fileBytes(path);
+  for (qsizetype at = 0; at + 27 <= bytes.size() && bytes.mid(at, 4) == "OggS";) {
+    for (qsizetype i : {14, 15, 16, 17, 22, 23, 24, 25}) bytes[at + i] = 0;
+    const int segments = uchar(bytes[at + 26]);
+    qsizetype body = 0;
+    for (int k = 0; k < segments && at + 27 + k < bytes.size(); ++k) body += uchar(bytes[at + 27 + k]);
+    at += 27 + segments + body;
+  }
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
 // ---- rules ------------------------------------------------------------------------------------
 
 TEST(BatchLoopRulesTest, EqualizerPositionsAndOutputNames) {
@@ -449,6 +463,102 @@ TEST_F(BatchRunTest, FailuresEndTheRunWithTheirMessage) {
   script().answerMsgBox(vbOK);
   frmExport->CommandOK.Click();
   EXPECT_EQ(script().last().text, "Transformation completed.");
+}
+
+// Several files in work at once write byte for byte what one file at a time writes, for each
+// encoded format and for settings that change the encoder's input (rate, channels, the bands).
+TEST_F(BatchRunTest, OverlappedRunsWriteWhatOneAtATimeWrites) {
+  const QStringList names = {"one", "two", "three", "four", "five"};
+  for (int i = 0; i < names.size(); ++i)
+    f().lstFiles.AddItem(source("in/" + names[i] + ".wav", sine(220.0 * (i + 1), 0.4 + 0.15 * i, 44100, 2, 0.3)));
+  fillTags();
+  f().List2_OLEDragDrop({cover()});
+  f().Slider1000Hz.setValue(-600);
+  struct Case {
+    TargetFormat format;
+    const char* extension;
+    std::function<void()> choose;
+  };
+  const Case cases[] = {
+      {TargetMp3, "mp3", {}},
+      {TargetMp3, "mp3", [] { frmMP3_Export->OptionMono.setValue(true); }},
+      {TargetOgg, "ogg", [] { frmExport->Option22050.setValue(true); }},
+      {TargetWma, "wma", {}},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    QMap<QString, QByteArray> hashes[2];
+    ++run;
+    for (int threads : {1, 4}) {
+      const QString folder = tempPath(QString("out%1-%2/").arg(run).arg(threads));
+      QDir().mkpath(folder);
+      target(folder);
+      f().loop.setThreads(threads);
+      script().answerMsgBox(vbOK);
+      runAs(c.format, c.choose);
+      ASSERT_EQ(script().last().text, "Transformation completed.") << c.extension << " " << threads;
+      for (const QString& n : names) {
+        const QString out = folder + n + "." + c.extension;
+        hashes[threads == 1 ? 0 : 1][n] = (c.format == TargetOgg ? oggHashWithoutSerial(out) : sha256(out)).toHex();
+      }
+      EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), names.size());  // no temporaries left
+    }
+    EXPECT_EQ(hashes[0], hashes[1]) << c.extension;
+    EXPECT_EQ(hashes[0].size(), names.size());
+  }
+}
+
+// A file that cannot be loaded in the middle of an overlapped run ends it there: the outputs
+// before it complete with their tags, none after it appears, no temporary stays, and the failing
+// item stays selected. Two items of one name still meet the overwrite question, and an item that
+// an earlier item writes is read as written.
+TEST_F(BatchRunTest, OverlappedRunEndsAtADamagedFileAsOneAtATime) {
+  f().loop.setThreads(4);
+  for (const char* n : {"in/a.wav", "in/b.wav", "in/c.wav", "in/d.wav"}) f().lstFiles.AddItem(song(n, 0.3));
+  const QString bad = writeFile(tempPath("in/bad.wav"), "RIFF1234WAVEfmt damaged");
+  f().lstFiles.AddItem(bad);
+  f().lstFiles.AddItem(song("in/e.wav", 0.3));
+  target(tempPath("out") + "/");
+  fillTags();
+  script().answerMsgBox(vbOK);
+  runAs(TargetMp3);
+  const auto boxes = script().shownOf(DialogScript::Kind::MsgBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.startsWith("Cannot load file " + bad + " due to error ")) << boxes[0].text.toStdString();
+  for (const char* n : {"a", "b", "c", "d"}) {
+    const QString out = tempPath(QString("out/%1.mp3").arg(n));
+    EXPECT_TRUE(decodesCleanly(out)) << n;
+    EXPECT_EQ(ffprobeValue(out, "format_tags=artist"), "The Artist") << n;
+    EXPECT_EQ(ffprobeValue(out, "format_tags=title"), n);
+  }
+  EXPECT_FALSE(QFile::exists(tempPath("out/e.mp3")));
+  EXPECT_EQ(QDir(tempPath("out")).entryList(QDir::Files | QDir::Hidden).size(), 4);
+  EXPECT_EQ(f().lstFiles.ListIndex(), 4);
+  EXPECT_EQ(f().Caption(), "Tessomar v2.1");
+
+  // The second "song" waits for the first one's output and asks before replacing it.
+  f().lstFiles.Clear();
+  f().lstFiles.AddItem(song("x/song.wav", 0.3));
+  f().lstFiles.AddItem(song("y/song.wav", 0.6));
+  script().clearShown();
+  script().answerMsgBox(vbYes).answerMsgBox(vbOK);
+  runAs(TargetMp3);
+  ASSERT_EQ(script().shown().size(), 2u);
+  EXPECT_EQ(script().shown()[0].text, overwriteQuestion());
+  EXPECT_EQ(script().last().text, "Transformation completed.");
+  EXPECT_NEAR(probeAudio(tempPath("out/song.mp3")).value("duration").toDouble(), 0.6, 0.06);
+
+  // An item that is the output of the one before it is read as that output, not as it was when
+  // the run read ahead.
+  f().lstFiles.Clear();
+  f().lstFiles.AddItem(song("in/x.wav", 1.0));
+  f().lstFiles.AddItem(tempPath("out/x.mp3"));
+  ASSERT_TRUE(encodeWithFfmpeg(sine(440, 0.2, 44100, 2, 0.3), tempPath("out/x.mp3")));
+  script().clearShown();
+  script().answerMsgBox(vbYes).answerMsgBox(vbYes).answerMsgBox(vbOK);
+  runAs(TargetMp3);
+  EXPECT_EQ(script().last().text, "Transformation completed.");
+  EXPECT_NEAR(probeAudio(tempPath("out/x.mp3")).value("duration").toDouble(), 1.0, 0.12);
 }
 
 TEST_F(BatchRunTest, TargetEqualToTheSourceAndAMissingCover) {
