@@ -11,8 +11,10 @@
 #include "components/player/DecodeToWav.h"
 #include "components/player/Player.h"
 #include "components/player/PlaylistFile.h"
+#include "components/player/PlaylistProber.h"
 #include "components/audio/TimeFormat.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
@@ -31,6 +33,7 @@ namespace {
 constexpr int kEventPollMs = 10;
 constexpr auto kFeederIdle = std::chrono::milliseconds(2);
 constexpr double kDefaultStepSeconds = 5.0;
+constexpr int kProbeSliceMs = 8;
 
 // The players on one output, mixed into that output's stream.
 struct Mix : audio::RenderSource {
@@ -69,6 +72,8 @@ struct Trigger {
 
 struct PlayerSide {
   Playlist list;
+  std::unique_ptr<PlaylistProber> prober;
+  uint64_t firstProbe = 0;  // the probe id of the loaded list's first item
   std::map<int16_t, Trigger> triggers;
   double stepSeconds = kDefaultStepSeconds;
   std::map<int64_t, int> bandAt;      // centre frequency (centi-Hz) -> band
@@ -103,6 +108,7 @@ struct Amp3dj::Impl {
   std::vector<std::unique_ptr<Job>> decodes, bpms;
   std::thread feeder;
   std::atomic<bool> running{false};
+  uint64_t lastProbe = 0;
 
   void runFeeder() {
     while (running.load(std::memory_order_relaxed)) {
@@ -245,6 +251,7 @@ int16_t Amp3dj::InitPlayers(int16_t Players, QWidget*, int16_t Output0, int16_t 
     }
     d_->players.push_back(std::make_unique<Player>(kMixRate));
     d_->sides.emplace_back();
+    d_->sides.back().prober = std::make_unique<PlaylistProber>(this, [this, i] { takeProbes(int16_t(i), false); });
     (*it)->mix.players.push_back(d_->players.back().get());
   }
   for (int i = 0; i < Players; ++i) {
@@ -703,15 +710,61 @@ int32_t Amp3dj::PlayListLoad(int16_t Player, const QString& Path, int32_t) {
   std::vector<PlaylistEntry> entries;
   const int r = readPlaylistFile(Path, &entries);
   if (r != Ok) return fail(r);
+  // The rows come at once with what the list says; the files' own fields follow from the
+  // probes (PlayListItemChanged), so that a long list never holds up the caller.
+  PlayerSide& side = d_->sides[size_t(Player)];
   std::vector<PlaylistItem> items;
+  std::vector<PlaylistProber::Job> jobs;
   items.reserve(entries.size());
-  for (const PlaylistEntry& e : entries) items.push_back(probePlaylistItem(e.path, e.title, e.durationMs));
-  d_->sides[size_t(Player)].list.replace(std::move(items));
+  jobs.reserve(entries.size());
+  side.firstProbe = d_->lastProbe + 1;
+  for (PlaylistEntry& e : entries) {
+    PlaylistItem item;
+    item.path = e.path;
+    item.title = e.title.trimmed();
+    if (item.title.isEmpty()) item.title = QFileInfo(e.path).completeBaseName();
+    item.durationMs = e.durationMs;
+    item.probeId = ++d_->lastProbe;
+    jobs.push_back({item.probeId, std::move(e.path), std::move(e.title), e.durationMs});
+    items.push_back(std::move(item));
+  }
+  side.list.replace(std::move(items));
+  side.prober->start(std::move(jobs));
   return Ok;
+}
+
+int32_t Amp3dj::PlayListGetWaitingCount(int16_t Player) const {
+  return player(Player) ? d_->sides[size_t(Player)].list.waitingCount() : fail(ErrInvalidPlayer);
+}
+
+// Hands the probes' results to their items, for a few milliseconds at a time so that the window
+// goes on answering; the rest comes after the events that wait meanwhile. `all`: until every
+// item has its fields.
+void Amp3dj::takeProbes(int16_t n, bool all) {
+  if (!player(n)) return;
+  PlayerSide& side = d_->sides[size_t(n)];
+  if (all && side.list.waitingCount() > 0) side.prober->finish();
+  QElapsedTimer slice;
+  slice.start();
+  constexpr size_t kBatch = 64;
+  for (;;) {
+    std::vector<PlaylistProber::Result> results = side.prober->take(kBatch);
+    for (PlaylistProber::Result& r : results) {
+      const int index = side.list.findProbe(r.id, int(r.id - side.firstProbe));
+      if (index < 0) continue;  // removed meanwhile
+      side.list.setProbed(index, std::move(r.item));
+      if (!all) emit PlayListItemChanged(n, index);
+    }
+    if (results.size() < kBatch) return;
+    if (!all && slice.elapsed() >= kProbeSliceMs) break;
+  }
+  QMetaObject::invokeMethod(this, [this, n] { takeProbes(n, false); }, Qt::QueuedConnection);
 }
 
 int32_t Amp3dj::PlayListSave(int16_t Player, const QString& Path, int32_t Format) {
   if (!player(Player)) return fail(ErrInvalidPlayer);
+  // The file gets the files' own fields, as the rows will show them.
+  takeProbes(Player, true);
   return result(writePlaylistFile(Path, d_->sides[size_t(Player)].list.items(), Format));
 }
 

@@ -169,10 +169,15 @@ public:
   int32_t PlayListRemoveItem(int16_t Player, int16_t Index);
   // -9 for a source, -10 for a destination outside the items.
   int32_t PlayListMoveItem(int16_t Player, int16_t From, int16_t To);
-  // Replaces the items with those of an M3U or PLS file; -7 for a file that cannot be read (the
-  // items stay). The flag is not used.
+  // Replaces the items with those of an M3U or PLS file; -7 for a file that cannot be read, is
+  // no regular file or is too large (the items stay). The flag is not used. The items are there
+  // at once with the list's title (else the name without extension) and length; each file is
+  // then probed in the background, and PlayListItemChanged tells when an item has its own fields.
   int32_t PlayListLoad(int16_t Player, const QString& Path, int32_t Flag);
+  // The items still waiting for their probe.
+  int32_t PlayListGetWaitingCount(int16_t Player) const;
   // Format 0 M3U, 1 PLS (-3 otherwise), whatever the extension; -8 when it cannot be written.
+  // Items still waiting are probed first.
   int32_t PlayListSave(int16_t Player, const QString& Path, int32_t Format);
   // Loads and plays an item: SoundLoaded(Player, Index), then SoundPlaying. -9 for an item that
   // does not exist, -6 for a file that cannot be played (no SoundLoaded).
@@ -237,6 +242,8 @@ signals:
   void DecodeDone(short Player, const QString& WavPath);
   void DecodeFailed(short Player, int ErrorCode);
   void BpmAvailable(short Player, float Bpm);
+  // Item `Index` of a loaded list now gives its file's title and duration.
+  void PlayListItemChanged(short Player, int Index);
   // The fader's ramps: the volume heard (0..100) while it changes, then the end of the ramp of
   // deck A (1) or deck B (2).
   void VolumeChanging(short Player, float Volume);
@@ -255,6 +262,7 @@ private:
   void raiseLoaded(int16_t player, int index);
   int32_t playItem(int16_t player, int index);
   int32_t playNextPlayable(int16_t player, int step);
+  void takeProbes(int16_t player, bool all);
   void onNaturalEnd(int16_t player);
   template <typename... A>
   void trace(const char* member, A... args) const {

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
@@ -76,6 +77,29 @@ int Playlist::move(int from, int to) {
 void Playlist::replace(std::vector<PlaylistItem> items) {
   items_ = std::move(items);
   current = -1;
+}
+
+int Playlist::findProbe(uint64_t id, int hint) const {
+  const int n = count();
+  hint = std::clamp(hint, 0, std::max(0, n - 1));
+  // Edits during the probing move items by a few places at most, mostly.
+  for (int d = 0; d < n; ++d) {
+    if (hint + d < n && items_[size_t(hint + d)].probeId == id) return hint + d;
+    if (d > 0 && hint - d >= 0 && items_[size_t(hint - d)].probeId == id) return hint - d;
+    if (hint + d >= n && hint - d < 0) break;
+  }
+  return -1;
+}
+
+void Playlist::setProbed(int index, PlaylistItem probed) {
+  PlaylistItem& item = items_[size_t(index)];
+  item.title = std::move(probed.title);
+  item.durationMs = probed.durationMs;
+  item.probeId = 0;
+}
+
+int Playlist::waitingCount() const {
+  return int(std::count_if(items_.begin(), items_.end(), [](const PlaylistItem& i) { return i.probeId != 0; }));
 }
 
 QString Playlist::field(int index, int field) const {

@@ -11,6 +11,9 @@ struct PlaylistItem {
   QString path;             // native, absolute
   QString title;            // the title tag, the list's title, else the name without extension
   int64_t durationMs = -1;  // -1 when unknown (a missing file without a length in the list)
+  // Non-zero while the item waits for its probe: title and duration are then the list's (else
+  // the name), and the probe's replace them when it comes.
+  uint64_t probeId = 0;
 };
 
 // The fields PlayListGetItemString gives.
@@ -36,6 +39,11 @@ public:
   // Ok, ErrInvalidSourcePosition or ErrInvalidDestinationPosition (to outside 0..count - 1).
   int move(int from, int to);
   void replace(std::vector<PlaylistItem> items);
+  // The index of the item waiting for probe `id` (looked for from `hint` outwards), or -1.
+  int findProbe(uint64_t id, int hint) const;
+  // Gives the waiting item its probed fields.
+  void setProbed(int index, PlaylistItem probed);
+  int waitingCount() const;
   // The text of one field; "" for an item or field that does not exist.
   QString field(int index, int field) const;
 

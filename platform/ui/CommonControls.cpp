@@ -487,6 +487,21 @@ ListItem ListView::AddItem(const QString& text, const QString& key, int index) {
   else t->insertTopLevelItem(index - 1, i);
   return wrap(i);
 }
+void ListView::AddRows(const QList<QStringList>& rows) {
+  auto* t = w<QTreeWidget>();
+  if (!t) return;
+  QList<QTreeWidgetItem*> items;
+  items.reserve(rows.size());
+  const int columns = std::max(1, t->columnCount());
+  for (const QStringList& row : rows) {
+    auto* i = new QTreeWidgetItem;
+    for (int c = 0; c < row.size() && c < columns; ++c) i->setText(c, row[c]);
+    i->setData(0, kKeyRole, QString());
+    items << i;
+  }
+  QSignalBlocker b(t);
+  t->addTopLevelItems(items);
+}
 ListItem ListView::Item(int index) {
   auto* t = w<QTreeWidget>();
   if (!t || index < 1 || index > t->topLevelItemCount()) outOfBounds();

@@ -171,6 +171,10 @@ public:
 
   // Rows (1-based). Add(index 0 = at the end).
   ListItem AddItem(const QString& text, const QString& key = {}, int index = 0);
+  // Appends one row per entry (its text, then its sub-items, without keys) in one step: a list of
+  // thousands of rows fills in a moment, where adding and then filling rows one by one takes
+  // the view's layout again at each row.
+  void AddRows(const QList<QStringList>& rows);
   ListItem Item(int index);  // error 35600 "Index out of bounds" outside 1..Count
   ListItem Item(const QString& key);
   int ItemCount();

@@ -74,6 +74,7 @@ frmEditorForm::frmEditorForm() : Form("frmEditor") {
   on(&player::Amp3dj::SoundLoaded, &frmEditorForm::DJC_SoundLoaded);
   on(&player::Amp3dj::DurationAvailable, &frmEditorForm::DJC_DurationAvailable);
   on(&player::Amp3dj::BpmAvailable, &frmEditorForm::DJC_BpmAvailable);
+  on(&player::Amp3dj::PlayListItemChanged, &frmEditorForm::DJC_PlayListItemChanged);
   on(&player::Amp3dj::SoundPlaying, &frmEditorForm::DJC_SoundPlaying);
   on(&player::Amp3dj::SoundStopped, &frmEditorForm::DJC_SoundStopped);
   on(&player::Amp3dj::SoundDone, &frmEditorForm::DJC_SoundDone);

@@ -184,6 +184,7 @@ public:
   // ---- Operations (the buttons run these; tests call them too) ----
   Deck deck(int index);  // 0 = A, 1 = B
   void PlayListAddItem(int16_t& Player);
+  QString playlistLine(int16_t Player, int i);
   int insertPosition();
   // The folder browser owned by the window; lists the chosen folder's audio files into the
   // playlist. "" when cancelled.
@@ -225,6 +226,7 @@ private:
   void DJC_SoundLoaded(short Player, int Index);
   void DJC_DurationAvailable(short Player, int Seconds);
   void DJC_BpmAvailable(short Player, float Bpm);
+  void DJC_PlayListItemChanged(short Player, int Index);
   void DJC_SoundPlaying(short Player);
   void DJC_SoundStopped(short Player);
   void DJC_SoundDone(short Player);

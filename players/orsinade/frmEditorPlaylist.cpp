@@ -22,11 +22,19 @@ void frmEditorForm::showPlaylist(bool on) { PlayList1.setVisible(on); }
 void frmEditorForm::PlayListAddItem(int16_t& Player) {
   const int count = DJC.PlayListGetCount(Player);
   PlayList1.Clear();
-  for (int i = 0; i < count; ++i) {
-    const QString duration = DJC.PlayListGetItemString(Player, int16_t(i), 19);
-    const QString title = DJC.PlayListGetItemString(Player, int16_t(i), 10);
-    PlayList1.AddItem(QStringLiteral("[%1. %2] %3").arg(i + 1).arg(duration, title));
-  }
+  for (int i = 0; i < count; ++i) PlayList1.AddItem(playlistLine(Player, i));
+}
+
+QString frmEditorForm::playlistLine(int16_t Player, int i) {
+  const QString duration = DJC.PlayListGetItemString(Player, int16_t(i), 19);
+  const QString title = DJC.PlayListGetItemString(Player, int16_t(i), 10);
+  return QStringLiteral("[%1. %2] %3").arg(i + 1).arg(duration, title);
+}
+
+// A loaded list's item got its file's title and duration: its line shows them.
+void frmEditorForm::DJC_PlayListItemChanged(short Player, int Index) {
+  if (Player != kMaster || Index >= PlayList1.ListCount()) return;
+  PlayList1.setList(Index, playlistLine(Player, Index));
 }
 
 int frmEditorForm::insertPosition() {

@@ -193,6 +193,8 @@ void Form1Form::Form_Load() {
   amp_ = std::make_unique<player::Amp3dj>();
   QObject::connect(amp_.get(), &player::Amp3dj::SoundLoaded, [this](short p, int i) { Amp3dj1_SoundLoaded(p, i); });
   QObject::connect(amp_.get(), &player::Amp3dj::SoundPlaying, [this](short p) { Amp3dj1_SoundPlaying(p); });
+  QObject::connect(amp_.get(), &player::Amp3dj::PlayListItemChanged,
+                   [this](short p, int i) { Amp3dj1_PlayListItemChanged(p, i); });
   amp_->InitPlayers(2, nullptr, 0, 0, 0, 0);
   amp_->VuMeter().Create(0, PictureWaveform1.widget());
   amp_->VuMeter().Show(0, 1);
@@ -236,14 +238,29 @@ void Form1Form::SaveList(int16_t Player, ListView&) {
 void Form1Form::RefreshList(int16_t Player, ListView& List) {
   List.ClearItems();
   const int n = amp_->PlayListGetCount(Player);
-  for (int i = 0; i < n; ++i) {
-    ListItem row = List.AddItem(QString::number(i + 1));
-    row.setSubItems(1, amp_->PlayListGetItemString(Player, int16_t(i), player::FieldDuration));
-    QString title = amp_->PlayListGetItemString(Player, int16_t(i), player::FieldTitle);
-    if (title.isEmpty()) title = amp_->PlayListGetItemString(Player, int16_t(i), player::FieldName);
-    row.setSubItems(2, title);
-  }
+  QList<QStringList> rows;
+  rows.reserve(n);
+  for (int i = 0; i < n; ++i) rows << QStringList{QString::number(i + 1), durationText(Player, i), titleText(Player, i)};
+  List.AddRows(rows);
   List.setSelectedItem(ListItem());
+}
+
+QString Form1Form::durationText(int16_t Player, int i) {
+  return amp_->PlayListGetItemString(Player, int16_t(i), player::FieldDuration);
+}
+
+QString Form1Form::titleText(int16_t Player, int i) {
+  const QString title = amp_->PlayListGetItemString(Player, int16_t(i), player::FieldTitle);
+  return title.isEmpty() ? amp_->PlayListGetItemString(Player, int16_t(i), player::FieldName) : title;
+}
+
+// A loaded list's item got its file's title and duration: its row shows them.
+void Form1Form::Amp3dj1_PlayListItemChanged(int16_t Player, int Index) {
+  ListView& list = Player == 0 ? ListView1 : ListView2;
+  if (Index >= list.ItemCount()) return;
+  ListItem row = list.Item(Index + 1);
+  row.setSubItems(1, durationText(Player, Index));
+  row.setSubItems(2, titleText(Player, Index));
 }
 
 void Form1Form::AddSong(int16_t Player, ListView& List) {

@@ -72,6 +72,8 @@ public:
   void LoadList(int16_t Player, ListView& List);
   void SaveList(int16_t Player, ListView& List);
   void RefreshList(int16_t Player, ListView& List);
+  QString durationText(int16_t Player, int i);
+  QString titleText(int16_t Player, int i);
   void AddSong(int16_t Player, ListView& List);
   void RemoveSong(int16_t Player, ListView& List);
   void MoveSong(int16_t Player, ListView& List, int16_t Direction);  // -1 up, 0 down
@@ -88,6 +90,7 @@ private:
   void PauseToggle(int16_t Player, CommandButton& Pause);
   void Amp3dj1_SoundLoaded(short Player, int Index);
   void Amp3dj1_SoundPlaying(short Player);
+  void Amp3dj1_PlayListItemChanged(int16_t Player, int Index);
   void Timer1_Timer();
   void showPosition(int16_t Player, Label& Position);
 

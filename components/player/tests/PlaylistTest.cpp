@@ -2,6 +2,7 @@
 #include "components/player/tests/PlayerFixture.h"
 
 #include "components/audio/Decoder.h"
+#include "components/audio/TimeFormat.h"
 #include "components/player/PlaylistFile.h"
 
 #include <QDir>
@@ -100,6 +101,79 @@ TEST_F(PlaylistTest, ACutMp3IsListedAtTheLengthItPlays) {
     EXPECT_LT(playedMs, 2000);
     EXPECT_NEAR(double(probePlaylistItem(whole).durationMs), 5000, 60);
   }
+}
+
+TEST_F(PlaylistTest, ALoadedListFillsInBehindTheCallAsTheFilesAreProbed) {
+  // Files of several lengths, tagged MP3s, and missing entries, over and over.
+  QStringList files;
+  for (int k = 1; k <= 4; ++k) files << fixture(sine(440, k + 0.5), QString("w%1.wav").arg(k));
+  for (int k = 1; k <= 2; ++k) {
+    const QString mp3 = tempPath(QString("m%1.mp3").arg(k));
+    ASSERT_TRUE(encodeWithFfmpeg(sine(440, k + 0.5), mp3, {"-metadata", QString("title=Tag %1").arg(k)}));
+    files << mp3;
+  }
+  files << tempPath("gone.mp3");
+  auto makeList = [&](const QString& name, int n) {
+    QByteArray text = "#EXTM3U\n";
+    for (int i = 0; i < n; ++i) {
+      if (i % 5 == 0) text += "#EXTINF:9," + QByteArray("Listed ") + QByteArray::number(i) + "\n";
+      text += files[i % files.size()].toUtf8() + "\n";
+    }
+    return writeFile(tempPath(name), text);
+  };
+  // What each entry showed when every file was probed in the call, in order.
+  auto reference = [&](const QString& list) {
+    std::vector<PlaylistEntry> entries;
+    EXPECT_EQ(readPlaylistFile(list, &entries), 0);
+    QStringList rows;
+    for (const PlaylistEntry& e : entries) {
+      const PlaylistItem item = probePlaylistItem(e.path, e.title, e.durationMs);
+      rows << item.path + "|" + item.title + "|" + (item.durationMs < 0 ? QString() : audio::formatDuration(item.durationMs));
+    }
+    return rows;
+  };
+  auto rows = [&] {
+    QStringList out;
+    for (int i = 0; i < amp().PlayListGetCount(0); ++i)
+      out << amp().PlayListGetItemString(0, int16_t(i), FieldPath) + "|" +
+                 amp().PlayListGetItemString(0, int16_t(i), FieldTitle) + "|" +
+                 amp().PlayListGetItemString(0, int16_t(i), FieldDuration);
+    return out;
+  };
+  const QString first = makeList("first.m3u", 500), second = makeList("second.m3u", 700);
+  QStringList expected = reference(second);
+  int changed = 0;
+  QObject::connect(&amp(), &Amp3dj::PlayListItemChanged, [&](short p, int) { changed += p == 0; });
+
+  // A new list while the first is probed: only the second's fields arrive, onto its own items,
+  // also across edits made while they are on their way.
+  ASSERT_EQ(amp().PlayListLoad(0, first, 1), 0);
+  EXPECT_EQ(amp().PlayListGetCount(0), 500);
+  ASSERT_EQ(amp().PlayListLoad(0, second, 1), 0);
+  ASSERT_EQ(amp().PlayListGetCount(0), 700);
+  EXPECT_GT(amp().PlayListGetWaitingCount(0), 0);
+  ASSERT_EQ(amp().PlayListRemoveItem(0, 3), 0);
+  expected.removeAt(3);
+  ASSERT_EQ(amp().PlayListMoveItem(0, 600, 1), 0);
+  expected.move(600, 1);
+  ASSERT_EQ(amp().PlayListInsertItem(0, files[0], 2), 0);
+  expected.insert(2, reference(writeFile(tempPath("one.m3u"), files[0].toUtf8()))[0]);
+  ASSERT_TRUE(waitFor([&] { return amp().PlayListGetWaitingCount(0) == 0; }));
+  EXPECT_EQ(rows(), expected);
+  EXPECT_GE(changed, 690);
+  EXPECT_LE(changed, 700 + 500);
+
+  // Saved while the probes run: the file gets the files' own fields all the same (a listed
+  // length stays only for a missing file).
+  ASSERT_EQ(amp().PlayListLoad(0, first, 1), 0);
+  const QString saved = tempPath("saved.m3u");
+  ASSERT_EQ(amp().PlayListSave(0, saved, FormatM3u), 0);
+  EXPECT_EQ(amp().PlayListGetWaitingCount(0), 0);
+  const QString text = QString::fromUtf8(fileBytes(saved));
+  EXPECT_EQ(text.count("#EXTINF:2,Tag 1\n"), text.count(files[4] + "\n"));
+  int listedMissing = 0;
+  for (int i = 0; i < 500; ++i) listedMissing += i % 5 == 0 && i % files.size() == files.size() - 1;
+  EXPECT_EQ(text.count("#EXTINF:9,"), listedMissing);
 }
 
 TEST_F(PlaylistTest, SavedListsReadBackAndOpenInOtherReaders) {

@@ -144,7 +144,9 @@ TEST_F(OrsinadeTest, LoadListShowsTheItemsOrTheMessage) {
   }
   script().answerOpen({list});
   f().BtnList1Load.Click();
-  EXPECT_EQ(lines(), (QStringList{"[1. 00:01] x", "[2. 00:01] y"}));
+  // The lines come at once; each shows its file's duration once the file is probed.
+  EXPECT_EQ(lines().size(), 2);
+  EXPECT_TRUE(waitFor([&] { return lines() == QStringList({"[1. 00:01] x", "[2. 00:01] y"}); })) << lines().join('|').toStdString();
   EXPECT_EQ(f().PlayList1.ListIndex(), 0);
 
   const QString bad = tempPath("bad.m3u");

@@ -4,6 +4,9 @@
 #include "testsupport/Signals.h"
 
 #include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -74,6 +77,65 @@ TEST_F(UlbraneRealWindow, SongsAddedPlayInTurnAndTheListIsSaved) {
   ASSERT_TRUE(app.closeWindow(main));
   EXPECT_EQ(app.finish(), 0);
   EXPECT_FALSE(app.errors().contains("ERROR: AddressSanitizer")) << app.errors().toStdString();
+}
+
+TEST_F(UlbraneRealWindow, ALargeListFillsInWhileTheWindowAnswers) {
+  // 3000 entries over a few dozen files of known lengths and titles, some tagged, some missing.
+  QStringList files, titlesOf, durations;
+  for (int k = 0; k < 30; ++k) {
+    const QString path = tempPath(QString("music/w%1.wav").arg(k));
+    ASSERT_TRUE(writeWav(path, sine(440, k % 4 + 1.5)));
+    files << path;
+    titlesOf << QString("w%1").arg(k);
+    durations << QString("00:0%1").arg(k % 4 + 1);
+  }
+  for (int k = 0; k < 4; ++k) {
+    const QString path = tempPath(QString("music/m%1.mp3").arg(k));
+    ASSERT_TRUE(encodeWithFfmpeg(sine(440, k + 1.5), path, {"-metadata", QString("title=Tagged %1").arg(k)}));
+    files << path;
+    titlesOf << QString("Tagged %1").arg(k);
+    durations << QString("00:0%1").arg(k + 1);
+  }
+  files << tempPath("music/gone.mp3");
+  titlesOf << "gone";
+  durations << "";
+  QByteArray text;
+  QStringList expected;
+  for (int i = 0; i < 3000; ++i) {
+    const int k = i % int(files.size());
+    text += files[k].toUtf8() + "\n";
+    expected << QString("%1\t%2\t%3").arg(i + 1).arg(durations[k], titlesOf[k]);
+  }
+  const QString list = tempPath("lists/large.m3u");
+  QDir().mkpath(QFileInfo(list).absolutePath());
+  QFile f(list);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text);
+  f.close();
+
+  RealApp& app = start("Ulbrane");
+  const QString main = app.waitForWindow("^Ulbrane$");
+  ASSERT_FALSE(main.isEmpty());
+  ASSERT_TRUE(app.click("CommandLoad1"));
+  ASSERT_TRUE(app.answerFileDialog("^Open$", list));
+  // Read the rows again and again while they fill in: the window answers every time.
+  int reads = 0, partial = 0;
+  QStringList rows;
+  const bool filled = app.waitFor([&] {
+    const auto view = app.control("ListView1");
+    ++reads;
+    EXPECT_TRUE(view.has_value()) << "read " << reads << " got no answer";
+    if (!view) return false;
+    rows = view->items;
+    partial += rows.size() == expected.size() && rows != expected;
+    return rows == expected;
+  }, 180000);
+  EXPECT_TRUE(filled) << reads << " reads; first difference at row "
+                      << std::distance(rows.begin(), std::mismatch(rows.begin(), rows.end(), expected.begin(), expected.end()).first);
+  std::printf("%d reads of the window while the list filled in, %d of them before every row was filled\n", reads, partial);
+
+  ASSERT_TRUE(app.closeWindow(main));
+  EXPECT_EQ(app.finish(), 0);
 }
 
 }  // namespace
