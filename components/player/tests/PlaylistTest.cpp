@@ -277,6 +277,45 @@ TEST_F(PlaylistTest, RefusedFilesChangeNothing) {
   EXPECT_EQ(QDir(tempPath("saves")).entryList(QDir::Files | QDir::Hidden), QStringList({"old.m3u"}));
 }
 
+TEST_F(PlaylistTest, HostileListsEndInRowsOrTheMessage) {
+  insertNamed({"keep.wav"});
+  const QString self = tempPath("self.m3u");
+  writeFile(self, "#EXTM3U\nself.m3u\n" + self.toUtf8() + "\n");
+  QByteArray manyComments, manyEntries, garbage;
+  for (int i = 0; i < 100000; ++i) manyComments += "# note " + QByteArray::number(i) + "\r\n";
+  for (int i = 0; i < 100000; ++i) manyEntries += "/x/" + QByteArray::number(i) + ".mp3\r";
+  uint32_t seed = 7;
+  for (int i = 0; i < 200000; ++i) garbage += char(1 + ((seed = seed * 1664525u + 1013904223u) >> 24) % 255);
+  const QByteArray longLine = QByteArray(1024 * 1024, 'a') + ".mp3\n";
+  const QByteArray utf16 = QByteArray("\xFF\xFE") + QByteArray("s\0o\0n\0g\0.\0w\0a\0v\0\n\0", 18);
+  const struct { const char* name; QByteArray text; int code; int rows; } cases[] = {
+      {"comments.m3u", manyComments, Ok, 0},
+      {"entries.m3u", manyEntries, ErrInvalidPlaylistFile, 1},  // over the item limit
+      {"garbage.m3u", garbage, Ok, -1},                       // whatever lines it makes: rows
+      {"long.m3u", longLine + longLine, Ok, 2},
+      {"utf16.m3u", utf16, ErrInvalidPlaylistFile, 1},
+      {"mixed.pls", "[playlist]\rFile1=a.mp3\nFile2=caf\xE9.mp3\r\nFile3=\xC3\xA9t\xC3\xA9.mp3", Ok, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    amp().PlayListLoad(0, writeFile(tempPath("keep.m3u"), tempPath("music/keep.wav").toUtf8()), 1);
+    EXPECT_EQ(amp().PlayListLoad(0, writeFile(tempPath(c.name), c.text), 1), c.code);
+    ASSERT_TRUE(waitFor([&] { return amp().PlayListGetWaitingCount(0) == 0; }));
+    if (c.rows >= 0) EXPECT_EQ(amp().PlayListGetCount(0), c.rows);
+    if (c.code != Ok) EXPECT_EQ(names(), QStringList({"keep.wav"}));
+  }
+  // A list naming itself: its entries stay rows that cannot be played.
+  ASSERT_EQ(amp().PlayListLoad(0, self, 1), 0);
+  ASSERT_TRUE(waitFor([&] { return amp().PlayListGetWaitingCount(0) == 0; }));
+  EXPECT_EQ(paths(), QStringList({self, self}));
+  EXPECT_EQ(amp().PlayListGetItemString(0, 0, FieldTitle), "self");
+  EXPECT_EQ(amp().PlayListGetItemString(0, 0, FieldDuration), "");
+  EXPECT_EQ(amp().PlayListPlayItem(0, 0), ErrInvalidFile);
+  EXPECT_EQ(amp().PlayListNext(0), ErrInvalidFile);
+  EXPECT_EQ(amp().PlayListGetItemString(0, 2, FieldTitle), "");
+  EXPECT_EQ(paths(), QStringList({self, self}));
+}
+
 TEST_F(PlaylistTest, ThePlaylistHoldsAtMost32767Items) {
   // One list file of 32767 missing entries (quick to probe), then one more insertion.
   QByteArray text;
