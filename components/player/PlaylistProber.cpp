@@ -4,9 +4,14 @@
 #include <QPointer>
 #include <algorithm>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace player {
 
 namespace {
+constexpr int kProbeNice = 10;
 // Probing waits on the disk as much as on the processor: a few more threads than cores keep
 // both busy, and a few threads are enough where cores are few.
 size_t workerCount(size_t jobs) {
@@ -44,7 +49,13 @@ void PlaylistProber::start(std::vector<Job> jobs) {
   delivered_ = 0;
   stop_ = std::make_shared<std::atomic<bool>>(false);
   const size_t n = workerCount(jobs_.size());
-  for (size_t i = 0; i < n; ++i) threads_.emplace_back([this, stop = stop_] { work(stop); });
+  for (size_t i = 0; i < n; ++i)
+    threads_.emplace_back([this, stop = stop_] {
+      // Below the window's thread: on a busy machine the window still runs as soon as it has
+      // something to do, and the probes take what is left.
+      ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), kProbeNice);
+      work(stop);
+    });
 }
 
 void PlaylistProber::work(const std::shared_ptr<std::atomic<bool>>& stop) {
