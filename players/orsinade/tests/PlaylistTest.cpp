@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace orsinade::test {
 
 namespace {
@@ -160,6 +162,18 @@ TEST_F(OrsinadeTest, LoadListShowsTheItemsOrTheMessage) {
   EXPECT_EQ(script().last().text, "Invalid playlist file");
   EXPECT_TRUE(f().PlayList1.Visible());
   EXPECT_TRUE(lines().isEmpty());
+
+  // A pipe, a link to an endless device and a folder: the same message at once, and the
+  // control keeps its items.
+  const QString fifo = tempPath("pipe.m3u"), zero = tempPath("zero.m3u");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link("/dev/zero", zero));
+  for (const QString& special : {fifo, zero, tempDir()}) {
+    script().answerOpen({special}).answerMsgBox(vbOK);
+    f().BtnList1Load.Click();
+    EXPECT_EQ(script().last().text, "Invalid playlist file") << special.toStdString();
+    EXPECT_EQ(djc().PlayListGetCount(2), 2);
+  }
 }
 
 TEST_F(OrsinadeTest, PlayerTwoLoadingAnItemSelectsItsLine) {
