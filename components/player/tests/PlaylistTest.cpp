@@ -146,7 +146,9 @@ TEST_F(PlaylistTest, ALoadedListFillsInBehindTheCallAsTheFilesAreProbed) {
   QObject::connect(&amp(), &Amp3dj::PlayListItemChanged, [&](short p, int) { changed += p == 0; });
 
   // A new list while the first is probed: only the second's fields arrive, onto its own items,
-  // also across edits made while they are on their way.
+  // also across edits made while they are on their way. The sound playing meanwhile plays on.
+  ASSERT_EQ(amp().LoadSound(0, files[3]), 0);
+  ASSERT_EQ(amp().PlaySound(0), 0);
   ASSERT_EQ(amp().PlayListLoad(0, first, 1), 0);
   EXPECT_EQ(amp().PlayListGetCount(0), 500);
   ASSERT_EQ(amp().PlayListLoad(0, second, 1), 0);
@@ -160,6 +162,9 @@ TEST_F(PlaylistTest, ALoadedListFillsInBehindTheCallAsTheFilesAreProbed) {
   expected.insert(2, reference(writeFile(tempPath("one.m3u"), files[0].toUtf8()))[0]);
   ASSERT_TRUE(waitFor([&] { return amp().PlayListGetWaitingCount(0) == 0; }));
   EXPECT_EQ(rows(), expected);
+  advance(200);
+  EXPECT_EQ(amp().GetPlayerStatus(0), 1);
+  EXPECT_GT(amp().GetPosition(0), 100);
   EXPECT_GE(changed, 690);
   EXPECT_LE(changed, 700 + 500);
 
