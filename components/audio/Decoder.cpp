@@ -1,6 +1,7 @@
 #include "components/audio/Decoder.h"
 
 #include "components/audio/Codecs.h"
+#include "components/audio/PcmConvert.h"
 #include "components/audio/SplitDecode.h"
 #include "platform/core/RegularFile.h"
 
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,6 +150,13 @@ bool oggPagesDamaged(const Codecs& av, const QString& path) {
 }
 
 PlainPcm16 identity(const QString& path) { return fileIdentity(path); }
+
+// The cores this process may run on (a taskset narrows them), not all the machine has.
+int usableCores() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  return int(std::thread::hardware_concurrency());
+}
 
 bool sameFile(const PlainPcm16& a, const PlainPcm16& b) {
   return a.size >= 0 && a.size == b.size && a.modified == b.modified && a.inode == b.inode && a.device == b.device;
@@ -352,19 +361,29 @@ public:
 
   bool damaged() const override { return damaged_ || (split_ && split_->damaged()); }
 
-  int decodeOnThreads(int threads) override {
+  int decodeOnThreads(int threads, bool pcm16) override {
     if (split_ || splitEnded_) return plan_.threads;
-    if (threads <= 0) threads = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
+    if (threads <= 0) threads = std::clamp(usableCores(), 1, 8);
     // Only a stream read from its very start, before anything was taken from it.
     if (position_ != 0 || seeked_ || eof_ || damaged_) return 1;
     plan_ = SplitDecode::plan(codec_->codec->name, info_, threads);
+    plan_.pcm16 = pcm16;
     if (plan_.threads >= 2) split_ = SplitDecode::start(*av_, path_, opened_, stream_, info_, plan_);
     return split_ ? plan_.threads : 1;
   }
 
+  int64_t readPcm16(int16_t* out, int64_t frames) override {
+    if (split_ && plan_.pcm16) {
+      const int64_t n = readSplit(nullptr, out, frames);
+      if (n != SplitDecode::Redo) return n;
+    }
+    return Decoder::readPcm16(out, frames);
+  }
+
   int64_t read(float* out, int64_t frames) override {
+    // Floats asked of 16-bit pieces: one thread takes over where they end.
     if (split_) {
-      const int64_t n = readSplit(out, frames);
+      const int64_t n = readSplit(out, nullptr, frames);
       if (n != SplitDecode::Redo) return n;
     }
     int64_t done = 0;
@@ -421,8 +440,8 @@ public:
 private:
   // Samples of the split road; Redo once the rest is this decoder's own, which then stands
   // where the split stopped.
-  int64_t readSplit(float* out, int64_t frames) {
-    const int64_t n = split_->read(out, frames);
+  int64_t readSplit(float* out, int16_t* pcm, int64_t frames) {
+    const int64_t n = !pcm && plan_.pcm16 ? SplitDecode::Redo : pcm ? split_->readPcm16(pcm, frames) : split_->read(out, frames);
     if (n > 0) {
       position_ += n;
       return n;
@@ -773,6 +792,13 @@ private:
 };
 
 }  // namespace
+
+int64_t Decoder::readPcm16(int16_t* out, int64_t frames) {
+  std::vector<float> buf(size_t(std::clamp<int64_t>(frames, 0, 65536)) * std::max(info().channels, 1));
+  const int64_t n = read(buf.data(), std::clamp<int64_t>(frames, 0, 65536));
+  if (n > 0) toPcm16(buf.data(), out, n * info().channels);
+  return n;
+}
 
 std::unique_ptr<Decoder> Decoder::open(const QString& path, int* error) {
   if (fileProblem(path) == Ok) {

@@ -85,13 +85,16 @@ public:
   virtual const StreamInfo& info() const = 0;
   // Reads up to `frames` frames; returns the number read, 0 at the end, a negative Error on failure.
   virtual int64_t read(float* interleaved, int64_t frames) = 0;
+  // The same rounded to 16 bits (toPcm16 of what read() gives).
+  virtual int64_t readPcm16(int16_t* interleaved, int64_t frames);
   // For a caller that reads the whole stream from its start, in order (an open, a conversion):
   // where the codec gives exactly the same samples that way, stretches further on are decoded
   // meanwhile on up to `threads` threads (0 = one per core, at most 8). Call before the first
-  // read; a seek goes back to one thread. Returns the number of threads that decode (1 = one
+  // read; a seek goes back to one thread. With `pcm16` the caller reads with readPcm16() only,
+  // and the threads round the samples too. Returns the number of threads that decode (1 = one
   // thread, as without the call); asked again after the reads, how many did (1 when a stretch
   // had to be decoded again on one thread). Destroying the decoder stops them all.
-  virtual int decodeOnThreads(int threads = 0) { return 1; }
+  virtual int decodeOnThreads(int threads = 0, bool pcm16 = false) { return 1; }
   // Positions the next read at `frame` (clamped to the end); false when the source cannot seek.
   virtual bool seek(int64_t frame) = 0;
   // For 16-bit little-endian PCM kept as one plain run in a file (most WAV files): the file, the

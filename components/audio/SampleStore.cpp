@@ -279,16 +279,19 @@ int SampleStore::load(Decoder& decoder, const ProgressFn& progress) {
       return Ok;
     }
   }
-  decoder.decodeOnThreads();
+  // 16-bit blocks take the samples rounded on the decoding threads (the same rounding).
+  const bool pcm16 = d_->width == SampleWidth::Pcm16;
+  decoder.decodeOnThreads(0, pcm16);
   BlockWriter writer(d_->writablePool(), info.channels, d_->width);
   Reporter report(progress, info.frames);
-  std::vector<float> buf(size_t(kBlockFrames) * info.channels);
+  std::vector<float> buf(pcm16 ? 0 : size_t(kBlockFrames) * info.channels);
+  std::vector<int16_t> pcm(pcm16 ? size_t(kBlockFrames) * info.channels : 0);
   int64_t done = 0;
   for (;;) {
-    int64_t n = decoder.read(buf.data(), kBlockFrames);
+    int64_t n = pcm16 ? decoder.readPcm16(pcm.data(), kBlockFrames) : decoder.read(buf.data(), kBlockFrames);
     if (n < 0) return int(n);
     if (n == 0) break;
-    if (int e = writer.append(buf.data(), n)) return e;
+    if (int e = pcm16 ? writer.appendPcm16(pcm.data(), n) : writer.append(buf.data(), n)) return e;
     done += n;
     report.at(done);
   }

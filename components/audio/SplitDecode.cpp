@@ -1,5 +1,7 @@
 #include "components/audio/SplitDecode.h"
 
+#include "components/audio/PcmConvert.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -128,10 +130,11 @@ bool SplitDecode::damaged() const {
   return readFailed_ || damaged_;
 }
 
-// Waits for room (a few pieces per thread at most wait to be read); false once stopped.
+// Waits for room (one piece per thread and two more, decoded or waiting to be read); false once
+// stopped.
 bool SplitDecode::queue(std::unique_ptr<Piece> piece) {
   std::unique_lock lock(mutex_);
-  const size_t room = size_t(plan_.threads) * 2;
+  const size_t room = size_t(plan_.threads) + 2;
   changed_.wait(lock, [&] { return stop_ || pieces_.size() < room; });
   if (stop_) {
     freePackets(piece->packets);
@@ -262,7 +265,10 @@ void SplitDecode::decode(Piece& piece, const AVCodec* codec) {
     ctx->thread_count = 1;
     ok = av_.avcodec_open2(ctx, codec, nullptr) >= 0;
   }
-  piece.samples.reserve(size_t(plan_.pieceFrames + plan_.pieceFrames / 8) * ch);
+  // A piece ends with the packet that passes pieceFrames; no packet of these codecs holds more.
+  const size_t room = size_t(plan_.pieceFrames + 65536) * ch;
+  if (plan_.pcm16) piece.pcm.reserve(room);
+  else piece.samples.reserve(room);
 
   // Interleaved float, exactly as the one-thread decoder converts a frame; false when the frame
   // is of another rate or channel count (a later chain link): the one-thread road resamples
@@ -295,6 +301,12 @@ void SplitDecode::decode(Piece& piece, const AVCodec* codec) {
                                     frame->nb_samples);
     if (got < 0) return false;
     piece.samples.resize(at + size_t(got) * ch);
+    if (plan_.pcm16) {
+      const size_t pcmAt = piece.pcm.size();
+      piece.pcm.resize(pcmAt + size_t(got) * ch);
+      toPcm16(piece.samples.data(), piece.pcm.data() + pcmAt, int64_t(got) * ch);
+      piece.samples.clear();
+    }
     return true;
   };
   // A damaged packet of the piece's own is stepped over as one thread steps over it, and counted.
@@ -336,14 +348,15 @@ void SplitDecode::decode(Piece& piece, const AVCodec* codec) {
   // change of format.
   piece.damaged = errors > 0;
   piece.redo = !ok || errors >= kMaxPieceErrors || (errors > 0 && kept == 0);
-  if (!ok) std::vector<float>().swap(piece.samples);
+  if (!ok) std::vector<int16_t>().swap(piece.pcm);
+  if (!ok || plan_.pcm16) std::vector<float>().swap(piece.samples);
   freePackets(piece.packets);
   av_.swr_free(&swr);
   av_.av_frame_free(&frame);
   av_.avcodec_free_context(&ctx);
 }
 
-int64_t SplitDecode::read(float* out, int64_t frames) {
+int64_t SplitDecode::take(float* out, int16_t* pcm, int64_t frames) {
   const int ch = info_.channels;
   int64_t done = 0;
   while (done < frames) {
@@ -358,7 +371,7 @@ int64_t SplitDecode::read(float* out, int64_t frames) {
       return Redo;
     }
     if (p.damaged) damaged_ = true;
-    const size_t left = p.samples.size() - readAt_;
+    const size_t left = (plan_.pcm16 ? p.pcm.size() : p.samples.size()) - readAt_;
     if (left == 0) {
       std::unique_ptr<Piece> finished = std::move(pieces_.front());
       pieces_.pop_front();
@@ -369,7 +382,10 @@ int64_t SplitDecode::read(float* out, int64_t frames) {
     }
     lock.unlock();  // a finished piece changes no more; only this thread removes it
     const int64_t n = std::min<int64_t>(frames - done, int64_t(left) / ch);
-    std::memcpy(out + done * ch, p.samples.data() + readAt_, size_t(n * ch) * sizeof(float));
+    if (plan_.pcm16)
+      std::memcpy(pcm + done * ch, p.pcm.data() + readAt_, size_t(n * ch) * sizeof(int16_t));
+    else
+      std::memcpy(out + done * ch, p.samples.data() + readAt_, size_t(n * ch) * sizeof(float));
     readAt_ += size_t(n * ch);
     done += n;
   }

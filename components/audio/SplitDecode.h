@@ -41,6 +41,7 @@ public:
     bool mpegAudio = false;  // only whole, well-formed MPEG audio frames may lead in
     bool vorbis = false;     // in-band headers of chained streams lead every later piece in
     int64_t pieceFrames = 0;
+    bool pcm16 = false;      // the pieces are rounded to 16 bits (toPcm16) on their threads
   };
   // The plan for a decoder (by its name, e.g. "mp3float") of a stream of `info`; threads 0 when
   // the codec cannot be shown to decode identically from a lead-in, or the stream is too short.
@@ -56,8 +57,10 @@ public:
   // Stops and joins every thread.
   ~SplitDecode();
 
-  // Like Decoder::read: frames copied, 0 at the end, Redo when the rest must come from one thread.
-  int64_t read(float* out, int64_t frames);
+  // Like Decoder::read (readPcm16 when the plan says pcm16): frames copied, 0 at the end, Redo
+  // when the rest must come from one thread.
+  int64_t read(float* out, int64_t frames) { return take(out, nullptr, frames); }
+  int64_t readPcm16(int16_t* out, int64_t frames) { return take(nullptr, out, frames); }
   // What one thread calls damage so far: the packet reader stopped on an error rather than at a
   // clean end, or a piece read had damaged packets (stepped over as one thread does).
   bool damaged() const;
@@ -72,8 +75,10 @@ private:
     bool done = false, taken = false;
     bool redo = false, damaged = false;
     std::vector<float> samples;
+    std::vector<int16_t> pcm;  // instead of samples, for a pcm16 plan
   };
   SplitDecode(const Codecs& av, const StreamInfo& info, const Plan& plan) : av_(av), info_(info), plan_(plan) {}
+  int64_t take(float* out, int16_t* pcm, int64_t frames);
   void demux();
   void work();
   void decode(Piece& piece, const AVCodec* codec);

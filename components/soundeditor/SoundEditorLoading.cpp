@@ -29,7 +29,12 @@ public:
     return n;
   }
   bool seek(int64_t frame) override { return inner_.seek(frame); }
-  int decodeOnThreads(int threads) override { return inner_.decodeOnThreads(threads); }
+  int64_t readPcm16(int16_t* out, int64_t frames) override {
+    const int64_t n = inner_.readPcm16(out, frames);
+    if (n > 0 && (left_ -= n) < 0) return audio::TooLarge;
+    return n;
+  }
+  int decodeOnThreads(int threads, bool pcm16) override { return inner_.decodeOnThreads(threads, pcm16); }
   bool plainPcm16(audio::PlainPcm16* run) const override { return inner_.plainPcm16(run) && run->frames <= left_; }
 
 private:

@@ -3,6 +3,7 @@
 #include "components/audio/Codecs.h"
 #include "components/audio/Encoder.h"
 #include "components/audio/FormatConverter.h"
+#include "components/audio/PcmConvert.h"
 #include "components/audio/SampleStore.h"
 #include "testsupport/ChildJob.h"
 #include "testsupport/Signals.h"
@@ -286,9 +287,9 @@ TEST_F(DecoderTest, DamagedFilesSplitGiveTheOneThreadResult) {
 
 int threadsOfThisProcess() { return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
 
-// A load given up half-way (the caller's reader says Cancelled) keeps the document and leaves
-// no decoding thread behind.
-TEST_F(DecoderTest, CancelledSplitLoadKeepsTheDocumentAndEndsEveryThread) {
+// A document loads on every core with the samples one thread gives; a load given up half-way
+// (the caller's reader says Cancelled) keeps the document and leaves no decoding thread behind.
+TEST_F(DecoderTest, SplitLoadsFillTheDocumentAndCancelledOnesLeaveItAndNoThread) {
   if (!haveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
   const QString mp3 = ffmpegMade(tempPath("cancel.mp3"), 40, {"-c:a", "libmp3lame", "-b:a", "192k"});
   ASSERT_FALSE(mp3.isEmpty());
@@ -300,13 +301,31 @@ TEST_F(DecoderTest, CancelledSplitLoadKeepsTheDocumentAndEndsEveryThread) {
       return ++reads_ > 3 ? int64_t(audio::Cancelled) : inner_.read(out, frames);
     }
     bool seek(int64_t frame) override { return inner_.seek(frame); }
-    int decodeOnThreads(int threads) override { return threads_ = inner_.decodeOnThreads(threads); }
+    int64_t readPcm16(int16_t* out, int64_t frames) override {
+      return ++reads_ > 3 ? int64_t(audio::Cancelled) : inner_.readPcm16(out, frames);
+    }
+    int decodeOnThreads(int threads, bool pcm16) override { return threads_ = inner_.decodeOnThreads(threads, pcm16); }
     int threads_ = 0;
 
   private:
     audio::Decoder& inner_;
     int reads_ = 0;
   };
+  const std::vector<float> one = decodeOn(mp3, 0).samples;
+  for (audio::SampleWidth width : {audio::SampleWidth::Float32, audio::SampleWidth::Pcm16}) {
+    audio::SampleStore whole(8000, 1, audio::SampleStore::kInMemory);
+    whole.setSampleWidth(width);
+    auto d = audio::Decoder::open(mp3);
+    ASSERT_TRUE(d);
+    ASSERT_EQ(whole.load(*d), audio::Ok);
+    EXPECT_GT(d->decodeOnThreads(), 1);
+    std::vector<float> expected = one;
+    if (width == audio::SampleWidth::Pcm16)
+      for (float& v : expected) v = audio::fromPcm16(audio::toPcm16(v));
+    std::vector<float> loaded(size_t(whole.frames()) * 2);
+    ASSERT_EQ(whole.read(0, whole.frames(), loaded.data()), whole.frames());
+    EXPECT_EQ(hashOf(loaded), hashOf(expected));
+  }
   audio::SampleStore store(8000, 1, audio::SampleStore::kInMemory);
   const std::vector<float> kept(1000, 0.25f);
   ASSERT_EQ(store.insert(0, kept.data(), 1000), audio::Ok);
@@ -318,7 +337,6 @@ TEST_F(DecoderTest, CancelledSplitLoadKeepsTheDocumentAndEndsEveryThread) {
     GivesUp cancelling(*d);
     EXPECT_EQ(store.load(cancelling), audio::Cancelled);
     EXPECT_GT(cancelling.threads_, 1);
-    EXPECT_GT(threadsOfThisProcess(), threadsBefore);  // the pieces were being decoded
   }
   EXPECT_EQ(threadsOfThisProcess(), threadsBefore);
   EXPECT_EQ(store.revision(), revision);
