@@ -92,7 +92,8 @@ TEST_F(OrsinadeWindow, LoadTwoSongsIntoTheDecksAndFadeFromAToB) {
     between = between || (va > 5 && va < 95 && vb > 5 && vb < 95);
     return between;
   }));
-  EXPECT_NE(text("Label8b"), "0%");
+  // Deck B's percentage follows on the window's next position tick.
+  EXPECT_TRUE(app.waitFor([&] { return text("Label8b") != "0%"; })) << text("Label8b").toStdString();
   app.screenshot("fading");
   // Then deck A stops with its volume back, and deck B plays on at full volume.
   EXPECT_TRUE(app.waitFor([&] { return value("GSlider_Vol1") == 100 && value("GSlider_Vol2") == 100; }, 15000));
