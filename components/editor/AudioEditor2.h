@@ -7,8 +7,8 @@
 // thread as direct calls: Progress while a long call works (rising, then exactly one 100 at its
 // end, also after a failure), SelectionChanged when the cursor or selection moves, Modified once
 // per change of the document, Stopped when a recording or operation ends by itself (never from
-// Stop()). A handler may yield to the event loop; a second long call made meanwhile is refused
-// with audio::Busy and changes nothing.
+// Stop()), TakeInserted when a recording's sound went in. A handler may yield to the event loop;
+// a second long call made meanwhile is refused with audio::Busy and changes nothing.
 //
 // Results: 0 = success, negative = failure, the audio::Error codes:
 //   -2 FileMissing, -3 FileUnreadable, -4 FileCorrupt (empty, truncated or damaged),
@@ -163,6 +163,9 @@ public:
   int Mix(float masterPercent, float clipboardPercent);
   int MixFromFile(float masterPercent, const QString& path, float filePercent);
   int DeleteSelect();
+  // New(sampleRate, channels) then Paste, as one undo step: Undo brings back the document as it
+  // was, format included. Markers are cleared; the cursor stands after the sound, nothing selected.
+  int ReplaceWithClipboard(int sampleRate, int channels);
   bool Undo();
   bool Redo();
 
@@ -189,6 +192,8 @@ Q_SIGNALS:
   void SelectionChanged();
   void Modified();
   void Stopped();
+  // A recording's take went into the document (after its Modified); an empty take raises none.
+  void TakeInserted();
   // Button: 1 left, 2 right; Shift: key state; X, Y: pixels in the view.
   void MouseClick(int Button, int Shift, int X, int Y);
 

@@ -186,6 +186,21 @@ int AudioEditor2::Paste() {
   });
 }
 
+int AudioEditor2::ReplaceWithClipboard(int sampleRate, int channels) {
+  if (sampleRate <= 0 || channels < 1 || channels > 8) return lastError_ = audio::BadArgument;
+  if (recording()) Stop();
+  const int rc = runLong([&](const audio::ProgressFn& progress) {
+    ConvertedSource source = ConvertedSource::fromStore(clipboard(), sampleRate, channels);
+    if (!source.ok()) return int(audio::BadArgument);
+    return document_->replaceAll(sampleRate, channels, source.asSource(), source.expectedFrames(), progress);
+  });
+  if (rc == audio::Ok) {
+    documentReplaced();
+    position_.setCurrentPosition(document_->frames());
+  }
+  return lastError_ = rc;
+}
+
 int AudioEditor2::PasteFromFile(const QString& path) {
   return lastError_ = runLong([&](const audio::ProgressFn& progress) {
     audio::SampleStore clip(document_->sampleRate(), document_->channels(), document_->workFolder());

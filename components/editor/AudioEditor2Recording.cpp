@@ -77,6 +77,7 @@ int AudioEditor2::finishRecording() {
     }
     position_.setCurrentPosition(at + n);
     syncView();
+    Q_EMIT TakeInserted();
   }
   return lastError_ = rc;
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 
 #include <cstdint>
 
@@ -43,8 +44,11 @@ bool refusedForSize(const QString& nativePath);
 // The WAV the decode road writes: the work folder, the source's file name without its last
 // four characters, ".wav".
 QString decodeTarget(const QString& workFolderNative, const QString& source);
-// Ask to save before opening when there were more than two changes.
+// Ask to save before opening or closing when there were more than two changes.
 inline bool shouldAskToSave(int16_t changes) { return changes > 2; }
+// A recorded take alone is worth the question: the count after one went in.
+inline int16_t changesAfterTake(int16_t changes) { return std::max<int16_t>(changes, 3); }
+inline const QString kAskSaveOnCloseText = QStringLiteral("Save any changes made to the loaded file before closing?");
 
 // The window-side steps the roads run, one call per step.
 class OpenHost {

@@ -177,7 +177,6 @@ void frmMainForm::Design() {
   mnuZoomOut2.setCaption("Zoom Out");
   mnuZoomOptions.setCaption("Zoom options");
   mnuZoomNormal.setCaption("Vertical Zoom - normal");
-  mnuZoomNormal.setChecked(true);
   mnuZoomVert25.setCaption("Vertical Zoom - 25%");
   mnuZoomVertical50.setCaption("Vertical Zoom - 50%");
   mnuZoomVert100.setCaption("Vertical Zoom - 100%");
@@ -447,10 +446,30 @@ void frmMainForm::Timer4_Timer() {
 void frmMainForm::Form_QueryUnload(int& Cancel, int UnloadMode) {
   unloadingSelf_ = true;
   if (initFailed_) return;  // a failed player start ends the program with nothing written or deleted
-  guarded([&] { Image3_Click(); });
+  guarded([&] { Image3_Click(); });  // a recording's take goes in first
+  if (UnloadMode == vbFormControlMenu && !askedToSaveBeforeClosing()) {
+    Cancel = 1;
+    unloadingSelf_ = false;
+    return;
+  }
   guarded([&] { editor().Close(); });
   // Makes sure the folder is there, then removes its *.wav and *.tmp.
   guarded([&] { cleanWorkFolderAtExit(strTempDrive); });
+}
+
+void frmMainForm::mnuExit_Click() {
+  guarded([&] { Image3_Click(); });
+  if (askedToSaveBeforeClosing()) unloadallforms();
+}
+
+// Unsaved work (edits or a take): Yes starts Save As and keeps the window, No closes, Cancel keeps
+// the window. False when the window stays.
+bool frmMainForm::askedToSaveBeforeClosing() {
+  if (!shouldAskToSave(intChanges)) return true;
+  const int answer = MsgBox(kAskSaveOnCloseText, vbYesNoCancel | vbQuestion, kAskSaveTitle);
+  if (answer == vbNo) return true;
+  if (answer == vbYes) guarded([&] { mnuSaveAs_Click(); });
+  return false;
 }
 
 void frmMainForm::Form_Unload(int& Cancel) {

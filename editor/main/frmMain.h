@@ -449,7 +449,8 @@ public:
   void mnuOpen_Click() { runOpen(OpenRoad::Entry::Menu); }
   void mnu24bitwav_Click() { road_.openConvertWav(); }
   void mnuRecent_Click(int n);
-  void mnuExit_Click() { unloadallforms(); }
+  void mnuExit_Click();
+  bool askedToSaveBeforeClosing();
   void mnuSetDrive_Click();
   void mnuNotollbar_Click();
   void mnuYesToolbar_Click();

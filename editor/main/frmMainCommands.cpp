@@ -228,9 +228,9 @@ void frmMainForm::mnuTrim_Click() {
     return;
   }
   if (MsgBox(kTrimText, vbOKCancel | vbInformation, "You sure?") != vbOK) return;
-  ed.Copy();
-  ed.New(44100, 2);
-  ed.Paste();
+  // Copy, then a new 44100 Hz stereo document holding the copy: one step, so Undo brings back
+  // the document as it was.
+  if (ed.Copy() == 0) ed.ReplaceWithClipboard(44100, 2);
   AudioEditor1.sync();
 }
 

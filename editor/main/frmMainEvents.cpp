@@ -12,6 +12,8 @@ void frmMainForm::wireEditorEvents() {
   QObject::connect(ed, &AudioEditor2::SelectionChanged, [this] { AudioEditor1_SelectionChanged(); });
   QObject::connect(ed, &AudioEditor2::Modified, [this] { AudioEditor1_Modified(); });
   QObject::connect(ed, &AudioEditor2::Stopped, [this] { AudioEditor1_Stopped(); });
+  // A take is the user's work like any edit: closing or opening asks to save it.
+  QObject::connect(ed, &AudioEditor2::TakeInserted, [this] { intChanges = changesAfterTake(intChanges); });
 }
 
 void frmMainForm::AudioEditor1_Progress(int percent) {

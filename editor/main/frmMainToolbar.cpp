@@ -139,11 +139,7 @@ void frmMainForm::wireToolbar() {
   mnuZoomOut2.Click = [this] { editor().ZoomOut(); };
   const std::pair<Menu*, int> zooms[] = {
       {&mnuZoomNormal, 100}, {&mnuZoomVert25, 75}, {&mnuZoomVertical50, 50}, {&mnuZoomVert100, 0}};
-  for (const auto& [item, level] : zooms)
-    item->Click = [this, item = item, level = level, zooms] {
-      editor().ZoomVertical(level);
-      for (const auto& other : zooms) other.first->setChecked(other.first == item);
-    };
+  for (const auto& [item, level] : zooms) item->Click = [this, level = level] { editor().ZoomVertical(level); };
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -314,6 +314,8 @@ void frmMainForm::Image3_Click() {
     TimerPosition.setEnabled(false);
     player_->StopSound(0);
   });
+  // Playback shortened the selection for the player; the user's selection comes back whole.
+  guarded([&] { restoreSelection(); });
   guarded([&] { letGoOfCopy(); });
   bPaused = false;
   guarded([&] { moveCopyBack(); });
@@ -335,6 +337,7 @@ void frmMainForm::space_stop() {
     TimerPosition.setEnabled(false);
     player_->StopSound(0);
   });
+  guarded([&] { restoreSelection(); });
   guarded([&] { letGoOfCopy(); });
   guarded([&] { moveCopyBack(); });
   guarded([&] { Picture4.setVisible(false); });

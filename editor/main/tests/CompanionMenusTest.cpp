@@ -104,12 +104,12 @@ TEST_F(CompanionMenusTest, PasteAndMixFromFileChangeTheDocumentOnlyWithADecodabl
   EXPECT_NEAR(peak(std::vector<float>(mixed.begin(), mixed.begin() + 20000)), 1.0, 1e-4);
 }
 
-TEST_F(CompanionMenusTest, VerticalZoomKeepsOneCheckAndWebItemsOpenOnlyTheirWebAddress) {
+TEST_F(CompanionMenusTest, VerticalZoomItemsCarryNoCheckAndWebItemsOpenOnlyTheirWebAddress) {
   frmMainForm& w = opened();
   Menu* items[] = {&w.mnuZoomNormal, &w.mnuZoomVert25, &w.mnuZoomVertical50, &w.mnuZoomVert100};
   for (Menu* chosen : items) {
     chosen->Click();
-    for (Menu* m : items) EXPECT_EQ(m->Checked(), m == chosen) << m->Caption().toStdString();
+    for (Menu* m : items) EXPECT_FALSE(m->Checked()) << m->Caption().toStdString();
   }
 
   // Empty settings: nothing opens. Only http and https go to the desktop's opener.

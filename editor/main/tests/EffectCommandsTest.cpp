@@ -416,6 +416,15 @@ TEST_F(EffectCommandsTest, TrimKeepsOnlyTheSelectionAfterItsQuestions) {
   const std::vector<float> now = samples();
   EXPECT_TRUE(std::equal(now.begin(), now.end(), original_.begin() + 2 * 1000));
   EXPECT_TRUE(w.Caption().startsWith("Quorvel PRO v2018.1> "));
+
+  // One step: Undo gives back the document, Redo trims again; a second Undo finds nothing more.
+  w.mnuUndo2.choose();
+  EXPECT_EQ(samples(), original_);
+  w.mnuRedo2.choose();
+  EXPECT_EQ(samples(), now);
+  w.mnuUndo2.choose();
+  w.mnuUndo2.choose();
+  EXPECT_EQ(samples(), original_);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 using namespace suite::test;
@@ -136,6 +138,114 @@ TEST_F(QuorvelWindow, SelectAllDeleteUndoGivesBackTheSameSamples) {
   EXPECT_TRUE(soxChannel(saved, 1) == soxChannel(wav, 1));
   EXPECT_TRUE(soxChannel(saved, 2) == soxChannel(wav, 2));
   quit(app);
+}
+
+// Where `part` lies in `whole` (every sample equal), or -1.
+int64_t offsetOf(const Sound& part, const Sound& whole) {
+  const size_t n = part.samples.size(), ch = size_t(whole.channels);
+  if (n == 0 || n > whole.samples.size()) return -1;
+  for (size_t at = 0; at + n <= whole.samples.size(); at += ch)
+    if (std::equal(part.samples.begin(), part.samples.end(), whole.samples.begin() + long(at))) return int64_t(at / ch);
+  return -1;
+}
+
+// Trim keeps the selection as a 44100 Hz stereo document; it is one step, so Undo gives back the
+// document as it was and Redo trims again.
+TEST_F(QuorvelWindow, TrimIsOneStepThatUndoTakesBackAndRedoRepeats) {
+  const QString wav = fixture("five.wav", stereoTones(440, 661, 5.0));
+  const Sound original = readWav(wav);
+  RealApp& app = startEditor();
+  openFile(app, wav);
+  ASSERT_TRUE(app.waitFor([&] { return length(app).startsWith("Length: 00:00:05"); }));
+  // Drag over the waveform from about 1 s to about 3 s (the scale takes the left edge).
+  const auto view = app.control("AudioEditor1");
+  ASSERT_TRUE(view);
+  const int left = view->rect.left() + 45, width = view->rect.right() - left;
+  const int y = view->rect.top() + view->rect.height() / 2;
+  app.drag({left + width / 5, y}, {left + width * 3 / 5, y});
+  ASSERT_TRUE(app.waitFor([&] { return app.statusText(5).startsWith("Selected: 00:00:0") &&
+                                       app.statusText(5) != "Selected: 00:00:00"; }))
+      << app.statusText(5).toStdString();
+  ASSERT_TRUE(app.chooseMenu({"&Edit", "Trim - opposite of delete selected"}));
+  ASSERT_FALSE(app.waitForWindow("^You sure\\?$").isEmpty());
+  app.key("Return");
+  ASSERT_TRUE(app.waitFor([&] { return !length(app).startsWith("Length: 00:00:05"); })) << length(app).toStdString();
+  EXPECT_TRUE(app.title(main_).contains("five.wav")) << "the caption still names the file";
+  const QString trimmed = tempPath("trimmed.wav");
+  saveAs(app, trimmed);
+  const Sound kept = readWav(trimmed);
+  EXPECT_EQ(kept.rate, 44100);
+  EXPECT_EQ(kept.channels, 2);
+  EXPECT_NEAR(kept.seconds(), 2.0, 0.3);
+  const int64_t at = offsetOf(kept, original);
+  EXPECT_NEAR(double(at), 44100.0, 0.3 * 44100) << "the selection, sample for sample";
+
+  app.key("ctrl+z");
+  ASSERT_TRUE(app.waitFor([&] { return length(app).startsWith("Length: 00:00:05"); })) << length(app).toStdString();
+  const QString undone = tempPath("undone.wav");
+  saveAs(app, undone);
+  const Sound back = readWav(undone);
+  EXPECT_EQ(back.rate, 44100);
+  EXPECT_EQ(back.channels, 2);
+  EXPECT_TRUE(back.samples == original.samples) << back.frames() << " frames";
+
+  app.key("ctrl+y");
+  ASSERT_TRUE(app.waitFor([&] { return !length(app).startsWith("Length: 00:00:05"); })) << length(app).toStdString();
+  const QString again = tempPath("again.wav");
+  saveAs(app, again);
+  EXPECT_TRUE(readWav(again).samples == kept.samples);
+  quit(app);
+}
+
+// Stopping the playback of a selection gives the selection back whole, so the next edit takes it all.
+TEST_F(QuorvelWindow, SelectAllSpaceSpaceDeleteLeavesNothing) {
+  const QString wav = fixture("five.wav", stereoTones(440, 660, 5.0));
+  RealApp& app = startEditor();
+  openFile(app, wav);
+  ASSERT_TRUE(app.waitFor([&] { return length(app).startsWith("Length: 00:00:05"); }));
+  app.activate(main_);
+  app.key("ctrl+a");
+  app.key("space");
+  ASSERT_TRUE(app.waitFor([&] { return !app.control("Image54")->enabled; }));
+  app.key("space");
+  ASSERT_TRUE(app.waitFor([&] { return app.control("Image54")->enabled; }));
+  EXPECT_EQ(app.statusText(3), "End: 00:00:05:00");
+  app.key("Delete");
+  ASSERT_TRUE(app.waitFor([&] { return length(app) == "Cursor Postions >>>"; })) << length(app).toStdString();
+  const QString saved = tempPath("empty.wav");
+  saveAs(app, saved);
+  EXPECT_EQ(readWav(saved).frames(), 0);
+  quit(app);
+}
+
+// A take recorded into a new document and not saved: closing asks; Cancel keeps the window, No
+// closes it.
+TEST_F(QuorvelWindow, ClosingWithAnUnsavedTakeAsksFirst) {
+  RealApp& app = startEditor();
+  app.activate(main_);
+  ASSERT_TRUE(app.click("Image54"));  // Record
+  ASSERT_TRUE(app.waitFor([&] { return app.title(main_).contains(">>> New File"); }));
+  auto time = [&] {
+    auto c = app.control("TimeDisplay");
+    return c ? c->text : QString();
+  };
+  ASSERT_TRUE(app.waitFor([&] { return time() >= "00:00:02"; }, 20000)) << time().toStdString();
+  ASSERT_TRUE(app.click("Image3"));  // Stop
+  ASSERT_TRUE(app.waitFor([&] { return length(app).startsWith("Length: 00:00:0"); })) << length(app).toStdString();
+
+  ASSERT_TRUE(app.closeWindow(main_));
+  ASSERT_TRUE(app.waitFor([&] { return app.boxText("^Save file\\.\\.\\.$").startsWith("Save any changes"); }))
+      << app.shownWindows().toStdString();
+  app.key("Escape");
+  ASSERT_TRUE(app.waitWindowGone("^Save file\\.\\.\\.$"));
+  EXPECT_TRUE(app.running());
+  EXPECT_FALSE(app.windows(kMain).isEmpty()) << "Cancel keeps the window";
+  EXPECT_TRUE(length(app).startsWith("Length: 00:00:0")) << "and the take";
+
+  ASSERT_TRUE(app.closeWindow(main_));
+  ASSERT_FALSE(app.waitForWindow("^Save file\\.\\.\\.$").isEmpty());
+  app.key("alt+n");
+  EXPECT_EQ(app.finish(), 0);
 }
 
 TEST_F(QuorvelWindow, AnEffectFromItsButtonAndUndo) {

@@ -69,7 +69,27 @@ TEST_F(RecordTest, RecordWithNothingLoadedMakesA48kStereoDocumentAndStopPutsTheT
     return s;
   }();
   EXPECT_NEAR(dominantFrequency(got.channel(1), 48000), 300, 2);
-  EXPECT_EQ(w.intChanges, 1) << "the whole take is one change";
+  EXPECT_TRUE(shouldAskToSave(w.intChanges)) << "the take alone is worth the save question";
+}
+
+// Closing the window while a take records: the take goes in, then the save question; Cancel keeps
+// the window and the take, No (from Exit) closes.
+TEST_F(RecordTest, AnUnsavedTakeAsksBeforeTheWindowCloses) {
+  frmMainForm& w = win();
+  useFake();
+  w.Image54.Click();
+  ASSERT_TRUE(recorded(4800));
+  script().answerMsgBox(vbCancel);
+  EXPECT_FALSE(w.closeRequested(vbFormControlMenu));
+  EXPECT_EQ(script().last().text, kAskSaveOnCloseText);
+  EXPECT_EQ(script().last().title, kAskSaveTitle);
+  EXPECT_TRUE(w.Loaded());
+  EXPECT_FALSE(w.editor().recording());
+  EXPECT_GE(w.editor().Position().TotalSamples(), 4800);
+
+  script().answerMsgBox(vbNo);
+  w.mnuExit.Click();
+  EXPECT_FALSE(w.Loaded());
 }
 
 TEST_F(RecordTest, RecordWithAFileLoadedInsertsAtTheCursor) {

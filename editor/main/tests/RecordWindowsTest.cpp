@@ -278,7 +278,7 @@ TEST_F(RecordWindowsTest, WizardBoxesTestRecordingPlaybackAndHide) {
   z.Button4.Click();
   EXPECT_FALSE(w.flgRecord);
   EXPECT_GE(w.editor().Position().TotalSamples(), 4410);
-  EXPECT_EQ(w.intChanges, 1);
+  EXPECT_TRUE(shouldAskToSave(w.intChanges)) << "the take is worth the save question";
 
   z.Button5.Click();
   EXPECT_TRUE(w.bPlaying);

@@ -127,17 +127,26 @@ TEST_F(TransportTest, ASelectionToTheEndIsPulledBackAndRestoredAtTheNaturalEnd) 
   expectHeardIs(out, 11025, 30000);
 }
 
-TEST_F(TransportTest, StopKeepsThePulledBackEndAndRenamesTheCopyBack) {
+// Stop and the space-key stop give back the whole selection, as the natural end does.
+TEST_F(TransportTest, StopsRestoreTheWholeSelectionAndRenameTheCopyBack) {
   frmMainForm& w = opened();
-  select(0, 44100);
-  w.Image5.Click();
-  play(200);
-  w.Image3.Click();
-  EXPECT_FALSE(w.bPlaying);
-  EXPECT_TRUE(menusEnabled());
-  expectWorkFileBack();
-  EXPECT_EQ(pos().EndSelect(), 44100 - 2000);
-  // The remembered bounds come back at the next natural end, clamped to the sound's length.
+  for (bool space : {false, true}) {
+    SCOPED_TRACE(space ? "space" : "Stop");
+    select(0, 44100);
+    w.Image5.Click();
+    EXPECT_EQ(pos().EndSelect(), 44100 - 2000);
+    play(200);
+    if (space) w.space_stop();
+    else w.Image3.Click();
+    EXPECT_FALSE(w.bPlaying);
+    EXPECT_TRUE(menusEnabled());
+    expectWorkFileBack();
+    EXPECT_TRUE(pos().Selected());
+    EXPECT_EQ(pos().StartSelect(), 0);
+    EXPECT_EQ(pos().EndSelect(), 44100);
+    EXPECT_TRUE(w.s_ss.isNull() && w.my_ee.isNull());
+  }
+  // Remembered bounds beyond a sound shortened meanwhile are clamped to its length.
   w.editor().Position().setSelected(false);
   w.editor().Position().setCurrentPosition(0);
   w.editor().Position().setStartSelect(0);
