@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <memory>
 
 namespace platform::ui::Printer {
@@ -26,8 +27,9 @@ QString& outputFile() {
 bool begin() {
   Document& d = doc();
   if (d.painter) return true;
-  d.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   const QString pdf = !outputFile().isEmpty() ? outputFile() : qEnvironmentVariable("SUITE_PRINTER_PDF");
+  if (pdf.isEmpty() && QPrinterInfo::defaultPrinter().isNull()) return false;  // no printer to take it
+  d.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   if (!pdf.isEmpty()) {
     d.printer->setOutputFormat(QPrinter::PdfFormat);
     d.printer->setOutputFileName(pdf);

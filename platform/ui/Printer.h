@@ -10,7 +10,8 @@ namespace platform::ui::Printer {
 // Draws `picture` stretched to w x h twips with its top-left corner at x, y twips from the
 // page's printable corner. Starts a document when none is open.
 void PaintPicture(const QImage& picture, double x, double y, double w, double h);
-// Ends the document: the pages go to the printer. False when no printer took them.
+// Ends the document: the pages go to the printer. False when no printer took them (none set up,
+// or the PDF could not be written) or nothing was drawn.
 bool EndDoc();
 // "" = the default printer.
 void setOutputFile(const QString& pdfPath);

@@ -248,8 +248,12 @@ void Form1::Picture1_MouseDown(int Button, int Shift, float X, float Y) {
 }
 
 void Form1::mnuPrint_Click() {
+  if (cover_.isNull()) {
+    MsgBox("There is no cover art to print.", vbOKOnly | vbInformation);
+    return;
+  }
   Printer::PaintPicture(cover_, 1000, 1000, 7000, 7000);
-  Printer::EndDoc();
+  if (!Printer::EndDoc()) MsgBox("Cannot print the cover art: no printer is available.", vbOKOnly | vbExclamation);
 }
 
 void Form1::saveCover(const QString& filter, const char* format) {

@@ -231,6 +231,12 @@ TEST_F(AlbumInfoTest, CoverIsShownSavedAsBmpAndJpegAndPrinted) {
   const QByteArray doc = suite::test::fileBytes(pdf);
   EXPECT_TRUE(doc.startsWith("%PDF"));
   EXPECT_EQ(doc.count("/Type /Page\n") + doc.count("/Type /Page>>") + doc.count("/Type /Page "), 1);
+
+  // A printer that takes nothing (here a PDF under a plain file) is told, not passed over.
+  Printer::setOutputFile(suite::test::writeFile(tempPath("plain"), "x") + "/cover.pdf");
+  script().answerMsgBox(vbOK);
+  f.mnuPrint.Click();
+  EXPECT_EQ(script().last().text, "Cannot print the cover art: no printer is available.");
 }
 
 TEST_F(AlbumInfoTest, WithoutACoverTheBoxStaysEmptyAndTheMenuStillOpens) {
@@ -242,6 +248,9 @@ TEST_F(AlbumInfoTest, WithoutACoverTheBoxStaysEmptyAndTheMenuStillOpens) {
   f.Picture1.MouseDown(2, 0, 100, 100);
   EXPECT_EQ(script().last().items,
             (QStringList{"Print Cover Art (image)", "Save Cover Art as BMP file...", "Save Cover Art as JPG file..."}));
+  script().answerMsgBox(vbOK);
+  f.mnuPrint.Click();
+  EXPECT_EQ(script().last().text, "There is no cover art to print.");
 }
 
 }  // namespace
