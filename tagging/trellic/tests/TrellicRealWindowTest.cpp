@@ -1,5 +1,6 @@
 // The real Trellic on its own X server: a tagged MP3 loaded through the menu and its dialog, a
-// box retyped and saved, the tag read back with mutagen, the audio and the picture untouched.
+// box retyped and saved, the tag read back with mutagen, the audio and the picture untouched; a
+// WMA saved the same way gains no attribute nobody set.
 #include "components/soundeditor/tags/tests/TagFixtures.h"
 #include "testsupport/RealWindow.h"
 
@@ -52,6 +53,37 @@ TEST_F(TrellicRealWindow, ATitleRetypedAndSavedReachesTheFileAndNothingElseChang
   ASSERT_TRUE(app.chooseMenu({"&File", "&Exit"}));
   EXPECT_EQ(app.finish(), 0);
   EXPECT_FALSE(app.errors().contains("ERROR: AddressSanitizer")) << app.errors().toStdString();
+}
+
+// Saving a WMA writes what the boxes hold and what the file had, and no empty attribute besides.
+TEST_F(TrellicRealWindow, AWmaSavedGainsNoAttributeNobodySet) {
+  if (mutagenPython().isEmpty() || !haveTool("ffmpeg")) GTEST_SKIP() << "needs ffmpeg and mutagen";
+  const QString wma = makeAudio("wma", tempPath("music/song.wma"));
+  mutagenWrite("import sys\nfrom mutagen.asf import ASF, ASFUnicodeAttribute\nf = ASF(sys.argv[1])\n"
+               "f['Title'] = [ASFUnicodeAttribute('Old Title')]\nf['WM/AlbumTitle'] = [ASFUnicodeAttribute('Album')]\nf.save()",
+               {wma});
+  RealApp& app = start("Trellic");
+  ASSERT_FALSE(app.waitForWindow("^Trellic$").isEmpty());
+  auto text = [&](const QString& name) { return app.control(name, "^Trellic$").value_or(ProbedControl{}).text; };
+  ASSERT_TRUE(app.chooseMenu({"&File", "&Load sound..."}));
+  ASSERT_TRUE(app.answerFileDialog("^Load a sound file$", wma));
+  ASSERT_TRUE(app.waitFor([&] { return text("TextTitle") == "Old Title"; })) << text("TextTitle").toStdString();
+  ASSERT_TRUE(app.click("TextTitle"));
+  app.key("ctrl+a");
+  app.type("New Title");
+  ASSERT_TRUE(app.waitFor([&] { return text("TextTitle") == "New Title"; }));
+  ASSERT_TRUE(app.chooseMenu({"&File", "&Save modifications"}));
+  ASSERT_TRUE(app.waitFor([&] { return app.boxText("^Trellic$") == "Process completed!"; })) << app.boxText("^Trellic$").toStdString();
+  app.key("Return");
+  ASSERT_TRUE(app.waitFor([&] { return app.boxText("^Trellic$").isEmpty(); }));
+
+  const QJsonObject fields = mutagenRead(wma, "asf").toObject()["fields"].toObject();
+  EXPECT_EQ(fields["Title"].toArray()[0].toString(), "New Title");
+  EXPECT_EQ(fields["WM/AlbumTitle"].toArray()[0].toString(), "Album");
+  for (const char* unset : {"Rating", "Description", "Copyright", "Author"})
+    EXPECT_FALSE(fields.contains(unset)) << unset << " in " << QJsonDocument(fields).toJson().toStdString();
+  ASSERT_TRUE(app.chooseMenu({"&File", "&Exit"}));
+  EXPECT_EQ(app.finish(), 0);
 }
 
 }  // namespace
