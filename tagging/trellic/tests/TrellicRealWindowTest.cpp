@@ -9,7 +9,22 @@ using namespace tagtest;
 
 namespace {
 
-class TrellicRealWindow : public RealWindowTest {};
+class TrellicRealWindow : public RealWindowTest {
+protected:
+  // Retypes the title box, saves and confirms the completion box.
+  void retitleAndSave(RealApp& app, const QString& title) {
+    auto text = [&] { return app.control("TextTitle", "^Trellic$").value_or(ProbedControl{}).text; };
+    ASSERT_TRUE(app.click("TextTitle"));
+    app.key("ctrl+a");
+    app.type(title);
+    ASSERT_TRUE(app.waitFor([&] { return text() == title; }));
+    ASSERT_TRUE(app.chooseMenu({"&File", "&Save modifications"}));
+    ASSERT_TRUE(app.waitFor([&] { return app.boxText("^Trellic$") == "Process completed!"; }))
+        << app.boxText("^Trellic$").toStdString();
+    app.key("Return");
+    ASSERT_TRUE(app.waitFor([&] { return app.boxText("^Trellic$").isEmpty(); }));
+  }
+};
 
 TEST_F(TrellicRealWindow, ATitleRetypedAndSavedReachesTheFileAndNothingElseChanges) {
   if (mutagenPython().isEmpty() || !haveTool("ffmpeg")) GTEST_SKIP() << "needs ffmpeg and mutagen";
@@ -34,14 +49,7 @@ TEST_F(TrellicRealWindow, ATitleRetypedAndSavedReachesTheFileAndNothingElseChang
   EXPECT_EQ(text("ComboAvailableTags"), "ID3V2");
   EXPECT_EQ(text("LabelDisplayedPicture"), "1/1");
 
-  ASSERT_TRUE(app.click("TextTitle"));
-  app.key("ctrl+a");
-  app.type("New Title");
-  ASSERT_TRUE(app.waitFor([&] { return text("TextTitle") == "New Title"; }));
-  ASSERT_TRUE(app.chooseMenu({"&File", "&Save modifications"}));
-  ASSERT_TRUE(app.waitFor([&] { return app.boxText("^Trellic$") == "Process completed!"; })) << app.boxText("^Trellic$").toStdString();
-  app.key("Return");
-  ASSERT_TRUE(app.waitFor([&] { return app.boxText("^Trellic$").isEmpty(); }));
+  ASSERT_NO_FATAL_FAILURE(retitleAndSave(app, "New Title"));
 
   const QJsonObject tag = mutagenRead(mp3, "id3v2").toObject();
   EXPECT_EQ(tag["fields"].toObject()["TIT2"].toString(), "New Title");
@@ -68,14 +76,7 @@ TEST_F(TrellicRealWindow, AWmaSavedGainsNoAttributeNobodySet) {
   ASSERT_TRUE(app.chooseMenu({"&File", "&Load sound..."}));
   ASSERT_TRUE(app.answerFileDialog("^Load a sound file$", wma));
   ASSERT_TRUE(app.waitFor([&] { return text("TextTitle") == "Old Title"; })) << text("TextTitle").toStdString();
-  ASSERT_TRUE(app.click("TextTitle"));
-  app.key("ctrl+a");
-  app.type("New Title");
-  ASSERT_TRUE(app.waitFor([&] { return text("TextTitle") == "New Title"; }));
-  ASSERT_TRUE(app.chooseMenu({"&File", "&Save modifications"}));
-  ASSERT_TRUE(app.waitFor([&] { return app.boxText("^Trellic$") == "Process completed!"; })) << app.boxText("^Trellic$").toStdString();
-  app.key("Return");
-  ASSERT_TRUE(app.waitFor([&] { return app.boxText("^Trellic$").isEmpty(); }));
+  ASSERT_NO_FATAL_FAILURE(retitleAndSave(app, "New Title"));
 
   const QJsonObject fields = mutagenRead(wma, "asf").toObject()["fields"].toObject();
   EXPECT_EQ(fields["Title"].toArray()[0].toString(), "New Title");
