@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 namespace audio {
 namespace {
@@ -76,8 +77,18 @@ std::unique_ptr<SplitDecode> SplitDecode::start(const Codecs& av, const QString&
   if (s->stream_ != stream || !codec) return nullptr;
   for (unsigned i = 0; i < s->format_->nb_streams; ++i)
     if (int(i) != stream) s->format_->streams[i]->discard = AVDISCARD_ALL;
-  s->reader_ = std::thread([raw = s.get()] { raw->demux(); });
-  for (int i = 0; i < plan.threads; ++i) s->workers_.emplace_back([raw = s.get(), codec] {
+  // No thread to be had: one thread decodes (the destructor stops what did start).
+  try {
+    s->startThreads(codec);
+  } catch (const std::system_error&) {
+    return nullptr;
+  }
+  return s;
+}
+
+void SplitDecode::startThreads(const AVCodec* codec) {
+  reader_ = std::thread([this] { demux(); });
+  for (int i = 0; i < plan_.threads; ++i) workers_.emplace_back([raw = this, codec] {
     for (;;) {
       Piece* piece = nullptr;
       {
@@ -105,7 +116,6 @@ std::unique_ptr<SplitDecode> SplitDecode::start(const Codecs& av, const QString&
       raw->changed_.notify_all();
     }
   });
-  return s;
 }
 
 SplitDecode::~SplitDecode() {
@@ -156,7 +166,6 @@ void SplitDecode::demux() {
   const AVStream* st = format_->streams[stream_];
   const size_t keep = 64;               // recent packets kept for lead-ins
   std::deque<AVPacket*> recent;         // the last packets read, oldest first
-  int64_t recentBytes = 0;
   size_t cleanRun = 0;                  // packets at the end of `recent` fit to lead in
   std::vector<AVPacket*> headers;       // of the current link of a chained Vorbis stream
   auto piece = std::make_unique<Piece>();
@@ -226,12 +235,10 @@ void SplitDecode::demux() {
     cleanRun = clean ? cleanRun + 1 : 0;
     if (AVPacket* c = copy(own)) {
       recent.push_back(c);
-      recentBytes += c->size;
     } else {
       cleanRun = 0;  // a gap in `recent` must never lead in
     }
     while (recent.size() > keep) {
-      recentBytes -= recent.front()->size;
       av_.av_packet_free(&recent.front());
       recent.pop_front();
     }

@@ -79,6 +79,7 @@ private:
   };
   SplitDecode(const Codecs& av, const StreamInfo& info, const Plan& plan) : av_(av), info_(info), plan_(plan) {}
   int64_t take(float* out, int16_t* pcm, int64_t frames);
+  void startThreads(const AVCodec* codec);
   void demux();
   void work();
   void decode(Piece& piece, const AVCodec* codec);
