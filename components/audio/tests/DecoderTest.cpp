@@ -285,6 +285,29 @@ TEST_F(DecoderTest, DamagedFilesSplitGiveTheOneThreadResult) {
   }
 }
 
+// A file written to while it is read on several threads is refused, never joined from two
+// versions.
+TEST_F(DecoderTest, FileChangedDuringASplitReadIsRefused) {
+  if (!haveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+  const QString mp3 = ffmpegMade(tempPath("changing.mp3"), 32, {"-c:a", "libmp3lame", "-b:a", "192k"});
+  ASSERT_FALSE(mp3.isEmpty());
+  auto d = audio::Decoder::open(mp3);
+  ASSERT_TRUE(d);
+  ASSERT_GT(d->decodeOnThreads(8), 1);
+  std::vector<float> buf(size_t(50000) * 2);
+  ASSERT_EQ(d->read(buf.data(), 50000), 50000);
+  {
+    QFile f(mp3);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(f.size() / 2));
+    f.write(QByteArray(4000, '\x55'));
+  }
+  int64_t n = 0;
+  while ((n = d->read(buf.data(), 50000)) > 0) {
+  }
+  EXPECT_EQ(n, audio::FileUnreadable);
+}
+
 int threadsOfThisProcess() { return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
 
 // A document loads on every core with the samples one thread gives; a load given up half-way
