@@ -160,12 +160,6 @@ QStringList RealApp::windows(const QString& titleRegex) {
   return xdo({"search", "--onlyvisible", "--name", titleRegex});
 }
 
-bool RealApp::closeUntilGone(const QString& windowId, const QString& titleRegex) {
-  for (int attempt = 0; attempt < 3; ++attempt)
-    if (closeWindow(windowId) && waitWindowGone(titleRegex, 10000)) return true;
-  return false;
-}
-
 QString RealApp::waitForWindow(const QString& titleRegex, int timeoutMs) {
   // A program may show a window of the same title in passing while it starts (a form shown and
   // hidden as it loads); on a loaded machine that one can be seen first. Take the newest window

@@ -26,12 +26,30 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace suite::test {
 
 // Polls `condition` every few milliseconds until it holds or `timeoutMs` passes; Qt events are
 // processed between polls. True when it held.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15000);
+
+namespace detail {
+inline std::string printable(const QString& s) { return '"' + s.toStdString() + '"'; }
+inline std::string printable(const QStringList& l) { return printable(l.join(QLatin1Char('|'))); }
+template <class T>
+std::string printable(const T& v) { return ::testing::PrintToString(v); }
+}  // namespace detail
+
+// Waits until `read()` gives `expected`; when it never does, the failure names the last value read:
+//   EXPECT_TRUE(becomes([&] { return text("Label8"); }, QString("0%")));
+template <class Read, class T>
+::testing::AssertionResult becomes(Read read, const T& expected, int timeoutMs = 15000) {
+  auto last = read();
+  if (waitUntil([&] { return (last = read()) == expected; }, timeoutMs)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "still " << detail::printable(last) << " after " << timeoutMs
+                                       << " ms, not " << detail::printable(decltype(last)(expected));
+}
 
 // The X server of this test executable, started on first use and stopped when the executable
 // ends. Empty display when Xvfb is not installed.
@@ -84,9 +102,6 @@ public:
   void activate(const QString& windowId);
   // The window's close box: asks the window to close as a window manager does (WM_DELETE_WINDOW).
   bool closeWindow(const QString& windowId);
-  // The close box, again (up to three times) while a window of that title stays: a close request
-  // is now and then not delivered on a loaded window system.
-  bool closeUntilGone(const QString& windowId, const QString& titleRegex);
 
   // ---- Input (to the focused window; xdotool key names: "ctrl+a", "Delete", "space") ----
   void key(const QString& keys);

@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <iostream>
-
 using namespace suite::test;
 
 namespace {
@@ -62,22 +60,10 @@ protected:
     return c ? c->text : QString();
   }
 
-  // The close box closes the window. The program then ends by itself; on a loaded machine it has
-  // been seen to linger past the harness's wait now and then, which is reported, not failed. A
-  // close request that never reaches the window (seen on a loaded X server: the program's event
-  // log shows no message) is reported too, and the program killed.
-  bool closeOrReport(RealApp& app) {
-    if (app.closeUntilGone(main_, "^Prundle$")) return true;
-    std::cerr << "the close request did not reach Prundle's window; the program is killed\n";
-    RecordProperty("close_not_delivered", 1);
-    app.kill();
-    return false;
-  }
+  // The close box closes the window, and the program ends by itself.
   void close(RealApp& app) {
-    if (!closeOrReport(app)) return;
-    const int rc = app.finish(60000);
-    if (rc != 0) std::cerr << "Prundle did not end by itself after its window closed (" << rc << ")\n";
-    RecordProperty("exit_code", rc);
+    ASSERT_TRUE(app.closeWindow(main_));
+    EXPECT_EQ(app.finish(60000), 0);
   }
 
   QString fixture(const QString& name, const Sound& s) {
@@ -106,14 +92,14 @@ TEST_F(PrundleWindow, ADeckPlaysUntilStopAndClosingLeavesNoWorkFolders) {
   })) << text(app, "TimeDisplay").toStdString();
   ASSERT_TRUE(app.click("BtnEnh22"));
   EXPECT_TRUE(app.waitFor([&] { return enabled(app, "BtnEnh20") && enabled(app, "BtnEnh19"); }));
-  if (!closeOrReport(app)) return;
+  ASSERT_TRUE(app.closeWindow(main_));
   // The work folders go with the window's unload, before the program ends.
   EXPECT_TRUE(app.waitFor([&] {
     for (const char* f : {"Prundle", "Prundle2", "Prundle3"})
       if (QDir(scratch() + "/" + f).exists()) return false;
     return true;
   }));
-  app.finish(60000);
+  EXPECT_EQ(app.finish(60000), 0);
 }
 
 // Deck 1's keys act whatever has the focus: Ctrl+A and Ctrl+C copy its sound, which deck 2's Edit
@@ -155,7 +141,7 @@ TEST_F(PrundleWindow, AmplifyDownFromTheEffectsMenu) {
   openInto(app, 1, wav);
   popup(app, "BtnEnh6", {"Amplify -"});
   ASSERT_FALSE(app.waitForWindow("^Amplify - Effect setting\\.\\.\\.$").isEmpty());
-  EXPECT_EQ(text(app, "Text1"), "45");
+  EXPECT_TRUE(becomes([&] { return text(app, "Text1"); }, QString("45")));
   ASSERT_TRUE(app.click("Command1"));
   ASSERT_TRUE(app.waitWindowGone("^Amplify - Effect setting"));
   const QString out = tempPath("quieter.wav");

@@ -246,6 +246,7 @@ void Form::Load() { ensureLoaded(); }
 void Form::doLoad() {
   Dispatch d;
   installKeyFilter();
+  installCloseRequests();
   loading_ = true;
   style_ = std::make_unique<Style>();
   window_ = new FormWindow(this);

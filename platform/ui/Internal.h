@@ -32,6 +32,8 @@ QString captionToPlain(const QString& caption);
 void relayoutForm(Form* f);
 // Installs the application-wide key filter once.
 void installKeyFilter();
+// Takes the window manager's close requests for forms, so that none is lost to a modal box (once).
+void installCloseRequests();
 // True while sendKey delivers the key itself (the filter stands aside).
 extern bool g_keyBypass;
 

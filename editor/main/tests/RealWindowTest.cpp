@@ -89,7 +89,7 @@ TEST_F(QuorvelWindow, OpensAWavAndExitsCleanly) {
   RealApp& app = startEditor();
   openFile(app, wav);
   EXPECT_TRUE(app.waitFor([&] { return length(app).startsWith("Length: 00:00:02"); })) << length(app).toStdString();
-  EXPECT_TRUE(app.title(main_).contains("tone.wav")) << app.title(main_).toStdString();
+  EXPECT_TRUE(app.waitFor([&] { return app.title(main_).contains("tone.wav"); })) << app.title(main_).toStdString();
   quit(app);
 }
 
@@ -103,6 +103,30 @@ TEST_F(QuorvelWindow, DamagedFileGivesItsMessageAndTheProgramLives) {
   EXPECT_TRUE(app.waitWindowGone("^Quorvel$"));
   EXPECT_TRUE(app.running());
   quit(app);
+}
+
+// The close box clicked while a message box is up, or just as one opens or closes, ends the program
+// at that one request: the close waits for the box to be answered and is never lost.
+TEST_F(QuorvelWindow, TheCloseBoxWhileAMessageBoxOpensOrClosesEndsTheProgram) {
+  QString bad = writeFile(tempPath("broken.mp3"), QByteArray("ID3 not really an mp3 at all", 28).repeated(40));
+  const QString box = QStringLiteral("^Quorvel$");
+  enum Moment { WhileUp, AsItCloses, AsItOpens };
+  for (Moment moment : {WhileUp, AsItCloses, AsItOpens}) {
+    SCOPED_TRACE(int(moment));
+    RealApp& app = startEditor();
+    openFile(app, bad);  // the box about the damaged file follows
+    if (moment == AsItOpens) {
+      ASSERT_TRUE(app.closeWindow(main_));
+    } else {
+      ASSERT_FALSE(app.waitForWindow(box, 20000).isEmpty());
+      if (moment == AsItCloses) app.key("Return");
+      ASSERT_TRUE(app.closeWindow(main_));
+    }
+    // The box still up (or just opened) is answered; nothing else is done to end the program.
+    app.waitFor([&] { return !app.running() || !app.boxText(box).isEmpty(); });
+    if (app.running() && !app.boxText(box).isEmpty()) app.key("Return");
+    EXPECT_EQ(app.finish(), 0);
+  }
 }
 
 // A named pipe must not hang the open: the refusal comes at once, the document stays.
@@ -276,9 +300,10 @@ TEST_F(QuorvelWindow, SpacePlaysAndSpaceStops) {
     return c ? c->text : QString();
   };
   EXPECT_TRUE(app.waitFor([&] { return time() != "00:00:00:00" && !time().isEmpty(); })) << time().toStdString();
-  EXPECT_FALSE(app.control("Image54")->enabled);  // Record is off while playing
+  auto record = [&] { return app.control("Image54"); };
+  EXPECT_TRUE(app.waitFor([&] { return record() && !record()->enabled; }));  // Record is off while playing
   app.key("space");
-  EXPECT_TRUE(app.waitFor([&] { return app.control("Image54")->enabled; }));
+  EXPECT_TRUE(app.waitFor([&] { return record() && record()->enabled; }));
   quit(app);
 }
 
@@ -320,7 +345,7 @@ TEST_F(QuorvelWindow, EveryMenuShowsItsItems) {
   QStringList bar;
   for (const auto& r : quorvel::test::menuTable())
     if (QString(r.parent).isEmpty() && r.visible) bar << r.caption;
-  EXPECT_EQ(app.menuBar(), bar);
+  EXPECT_TRUE(becomes([&] { return app.menuBar(); }, bar));
   for (const QString& title : bar) {
     if (title == "&Tools" || title == "About") continue;  // a pop-up and the about box, not menus
     SCOPED_TRACE(title.toStdString());

@@ -50,16 +50,17 @@ TEST_F(FestoranWindow, ATrackChosenWithTheKeysPlaysToItsEndAndTheAlbumIsLookedUp
   RealApp& app = start("Festoran");
   const QString w = app.waitForWindow(kMain, 60000);
   ASSERT_FALSE(w.isEmpty()) << app.errors().toStdString();
-  ASSERT_TRUE(app.waitFor([&] { return app.control("ListView1") && app.control("ListView1")->items.size() == 4; }));
-  EXPECT_EQ(app.control("ListView1")->items.value(2), "3\t00:02\tTrack 03");
-  EXPECT_EQ(text(app, "ComboFestorans"), "D:\\> Image d.cue");
-  EXPECT_EQ(app.geometry(w).size(), QSize(8340 / 15, 7290 / 15));
+  auto rows = [&] { return app.control("ListView1").value_or(ProbedControl{}).items; };
+  ASSERT_TRUE(app.waitFor([&] { return rows().size() == 4; }));
+  EXPECT_TRUE(becomes([&] { return rows().value(2); }, QString("3\t00:02\tTrack 03")));
+  EXPECT_TRUE(becomes([&] { return text(app, "ComboFestorans"); }, QString("D:\\> Image d.cue")));
+  EXPECT_TRUE(app.waitFor([&] { return app.geometry(w).size() == QSize(8340 / 15, 7290 / 15); }));
 
   // The second row by the keys, then Play.
   ASSERT_TRUE(app.click("ListView1"));
   app.key("Home");
   app.key("Down");
-  ASSERT_TRUE(app.waitFor([&] { return app.control("ListView1")->value == 1; }));
+  ASSERT_TRUE(app.waitFor([&] { return app.control("ListView1").value_or(ProbedControl{}).value == 1; }));
   ASSERT_TRUE(app.click("CommandPlay"));
   EXPECT_TRUE(app.waitFor([&] {
     const QString p = text(app, "LabelPosition");
@@ -71,14 +72,14 @@ TEST_F(FestoranWindow, ATrackChosenWithTheKeysPlaysToItsEndAndTheAlbumIsLookedUp
   ASSERT_TRUE(app.click("CommandPause"));
   EXPECT_TRUE(app.waitFor([&] { return text(app, "LabelPosition") == "100%"; }, 20000)) << text(app, "LabelPosition").toStdString();
 
-  ASSERT_TRUE(app.waitFor([&] { return app.control("CommandGetCddbInfo")->enabled; }));
+  ASSERT_TRUE(app.waitFor([&] { return app.control("CommandGetCddbInfo").value_or(ProbedControl{}).enabled; }));
   ASSERT_TRUE(app.click("CommandGetCddbInfo"));
   EXPECT_TRUE(app.waitFor([&] { return text(app, "LabelAuthor") == "Author: The Band"; }));
-  EXPECT_EQ(text(app, "LabelYear"), "Year: 1999");
-  EXPECT_EQ(app.control("ListView1")->items.value(1), "2\t00:03\tSong Two");
+  EXPECT_TRUE(becomes([&] { return text(app, "LabelYear"); }, QString("Year: 1999")));
+  EXPECT_TRUE(becomes([&] { return rows().value(1); }, QString("2\t00:03\tSong Two")));
   app.screenshot("looked-up");
 
-  ASSERT_TRUE(app.closeUntilGone(w, kMain));
+  ASSERT_TRUE(app.closeWindow(w));
   EXPECT_EQ(app.finish(), 0);
 }
 

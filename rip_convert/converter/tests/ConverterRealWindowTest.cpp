@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <iostream>
-
 using namespace suite::test;
 
 namespace {
@@ -23,17 +21,10 @@ protected:
     EXPECT_FALSE(main_.isEmpty()) << "the window did not show";
     return app;
   }
-  // The close box ends the program. On a loaded X server a close request is now and then never
-  // delivered to the window (the program's event log shows no message at all); that is reported
-  // and the program killed, so the conversion the test is about still decides the result.
+  // The close box ends the program.
   void closeByBox(RealApp& app) {
-    if (app.closeUntilGone(main_, kMain)) {
-      EXPECT_EQ(app.finish(), 0);
-      return;
-    }
-    std::cerr << "the close request did not reach the converter's window; the program is killed\n";
-    RecordProperty("close_not_delivered", 1);
-    app.kill();
+    ASSERT_TRUE(app.closeWindow(main_));
+    EXPECT_EQ(app.finish(), 0);
   }
   bool startEnabled(RealApp& app) {
     auto c = app.control("CommandStart");

@@ -70,7 +70,7 @@ TEST_F(ZentovaRealWindow, TheCloseBoxDeletesItsScratchFiles) {
   RealApp& app = start("Zentova");
   const QString main = app.waitForWindow("^Zentova$");
   ASSERT_FALSE(main.isEmpty());
-  ASSERT_TRUE(app.closeUntilGone(main, "^Zentova$"));
+  ASSERT_TRUE(app.closeWindow(main));
   EXPECT_EQ(app.finish(), 0);
   for (const QString& n : names) EXPECT_FALSE(QFile::exists(platform::paths::scratchFile(n))) << n.toStdString();
 }
