@@ -20,7 +20,7 @@ TEST_F(TessomarWindow, AddAFileSetTheTargetGoAndRun) {
   RealApp& app = start("Tessomar");
   const QString main = app.waitForWindow("^Tessomar$", 60000);
   ASSERT_FALSE(main.isEmpty());
-  EXPECT_EQ(app.geometry(main).size(), QSize(508, 706));  // 7620 x 10590 twips
+  EXPECT_TRUE(becomes([&] { return app.geometry(main).size(); }, QSize(508, 706)));  // 7620 x 10590 twips
 
   ASSERT_TRUE(app.click("Button38"));
   ASSERT_TRUE(app.answerFileDialog("^Open \\.\\.\\.$", song));

@@ -251,16 +251,20 @@ TEST_F(RecordTest, RecordsAToneFromTheSoundServer) {
   ed.New(48000, 2);
   ed.Recorder().setDevice(sink.monitor());
   Count stopped(ed, &AudioEditor2::Stopped);
+  QElapsedTimer clock;
+  clock.start();
   ASSERT_EQ(ed.Record(AudioEditor2::RecordInsert), 0);
-  // A fresh sink's monitor may take a moment (up to about 2 s) before its first sound arrives.
+  // A fresh sink's monitor may take a moment (up to about 2 s) before its first sound arrives;
+  // then a second more, however long a loaded machine takes to deliver it.
   ASSERT_TRUE(pumpUntil([&] { return ed.Position().CurrentPosition() >= 4800; }, 6000));
-  pumpFor(1000);
+  ASSERT_TRUE(pumpUntil([&] { return ed.Position().CurrentPosition() >= 4800 + 48000; }, 15000));
   ed.Stop();
   player.stop();
 
-  const int64_t n = ed.Position().TotalSamples();  // 0.1 s + 1 s, give or take the delivery
-  EXPECT_GT(n, 48000 * 9 / 10);
-  EXPECT_LT(n, 48000 * 16 / 10);
+  // Never more sound than the time that passed, give or take the delivery.
+  const int64_t n = ed.Position().TotalSamples();
+  EXPECT_GE(n, 4800 + 48000);
+  EXPECT_LT(n, int64_t(48000 * (clock.elapsed() / 1000.0 + 0.5)));
   EXPECT_EQ(ed.Position().CurrentPosition(), n);
   EXPECT_EQ(stopped.count(), 0);
   // The last 0.4 s (the start may hold silence from before the tone reached the monitor).

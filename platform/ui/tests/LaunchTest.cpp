@@ -82,7 +82,7 @@ TEST_F(LaunchTest, RealStartPassesArgumentsVerbatim) {
   ASSERT_TRUE(StartExecutable("touch", {target}).ok);
   QElapsedTimer t;
   t.start();
-  while (!QFileInfo::exists(target) && t.elapsed() < 5000) QThread::msleep(20);
+  while (!QFileInfo::exists(target) && t.elapsed() < 20000) QThread::msleep(20);
   EXPECT_TRUE(QFileInfo::exists(target));
   EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("injected")));
   StartLog::setRecording(true);

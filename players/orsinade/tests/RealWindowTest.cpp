@@ -33,11 +33,11 @@ TEST_F(OrsinadeWindow, DragByTheTitleStripFoldAndQuit) {
   // "-" folds it to the decks' top rows, "+" unfolds it to 9315 twips.
   ASSERT_TRUE(app.click("Button4"));
   EXPECT_TRUE(app.waitFor([&] { return app.geometry(w).height() == 3740 / 15; })) << app.geometry(w).height();
-  EXPECT_EQ(app.control("Button4")->text, "+");
+  EXPECT_TRUE(becomes([&] { return app.control("Button4").value_or(ProbedControl{}).text; }, QString("+")));
   app.screenshot("compact");
   ASSERT_TRUE(app.click("Button4"));
   EXPECT_TRUE(app.waitFor([&] { return app.geometry(w).height() == 9315 / 15; })) << app.geometry(w).height();
-  EXPECT_TRUE(app.control("PlayList1").has_value());
+  EXPECT_TRUE(app.waitFor([&] { return app.control("PlayList1").has_value(); }));
 
   ASSERT_TRUE(app.click("Button1"));
   EXPECT_EQ(app.finish(), 0);
@@ -98,7 +98,7 @@ TEST_F(OrsinadeWindow, LoadTwoSongsIntoTheDecksAndFadeFromAToB) {
   // Then deck A stops with its volume back, and deck B plays on at full volume.
   EXPECT_TRUE(app.waitFor([&] { return value("GSlider_Vol1") == 100 && value("GSlider_Vol2") == 100; }, 15000));
   EXPECT_TRUE(app.waitFor([&] { return text("Label8") == "0%"; }));
-  EXPECT_NE(text("Label8b"), "0%");
+  EXPECT_TRUE(app.waitFor([&] { return text("Label8b") != "0%"; })) << "deck B's position is back at 0%";
   app.screenshot("faded");
 
   ASSERT_TRUE(app.click("Button1"));

@@ -28,13 +28,13 @@ TEST_F(PlenvicRealWindow, AFolderPlaysToTheEndItsListIsSavedAndAPresetKept) {
   ASSERT_TRUE(app.answerFileDialog("^Select the folder to add to the list$", folder));
   ASSERT_TRUE(app.waitFor([&] { return names().items == QStringList({"a.wav", "b.wav"}); }))
       << names().items.join('|').toStdString();
-  EXPECT_EQ(names().value.value_or(-1), 0);
+  EXPECT_TRUE(becomes([&] { return names().value.value_or(-1); }, 0));
 
   // Play locks the list's editing, shows the path and the running figures; at the list's end the
   // first name is selected again, the player stops and the list unlocks.
   ASSERT_TRUE(app.click("Button1"));
   EXPECT_TRUE(app.waitFor([&] { return !editing(); }));
-  EXPECT_EQ(text("Label8"), QDir::toNativeSeparators(folder + "/a.wav"));
+  EXPECT_TRUE(becomes([&] { return text("Label8"); }, QDir::toNativeSeparators(folder + "/a.wav")));
   EXPECT_TRUE(app.waitFor([&] { return text("Performed").startsWith("Performed: ") && text("LabelDuration").startsWith("Duration: "); }));
   EXPECT_TRUE(app.waitFor([&] { return names().value == 1; }, 20000));
   EXPECT_TRUE(app.waitFor([&] { return names().value == 0 && editing(); }, 20000));

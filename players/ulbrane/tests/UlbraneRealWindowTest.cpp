@@ -44,8 +44,8 @@ TEST_F(UlbraneRealWindow, SongsAddedPlayInTurnAndTheListIsSaved) {
   ASSERT_TRUE(app.answerFileDialog("^Open$", second));
   ASSERT_TRUE(app.waitFor([&] { return titles(list()) == QStringList({"second", "first"}); }))
       << titles(list()).join('|').toStdString();
-  EXPECT_EQ(selectedRow(), 0);
-  EXPECT_EQ(list().items[0].section(QLatin1Char(0x09), 1, 1), "00:01") << list().items[0].toStdString();
+  EXPECT_TRUE(becomes(selectedRow, 0));
+  EXPECT_TRUE(becomes([&] { return list().items.value(0).section(QLatin1Char(0x09), 1, 1); }, QString("00:01")));
 
   // Play runs the position label; the end of the first song plays the next and selects its row.
   ASSERT_TRUE(app.click("CommandPlay1"));

@@ -95,7 +95,7 @@ TEST_F(RipperRealWindow, RipAllWritesEveryTrackAsTheDiscHoldsIt) {
     EXPECT_TRUE(soxPcm(wav) == QByteArray(reinterpret_cast<const char*>(pcm.data()), qsizetype(pcm.size() * 2)));
   }
   EXPECT_EQ(QDir(dest).entryList(QDir::Files | QDir::Hidden), QStringList({"Track1.wav", "Track2.wav", "Track3.wav"}));
-  EXPECT_FALSE(app.control("LabelRippingProgress")) << "the progress label goes at 100 %";
+  EXPECT_TRUE(app.waitFor([&] { return !app.control("LabelRippingProgress"); })) << "the progress label goes at 100 %";
   close(app);
 }
 
@@ -114,9 +114,9 @@ TEST_F(RipperRealWindow, AlbumInformationNamesAndTagsAnMp3Rip) {
   app.key("Return");
   auto label = [&](const QString& name) { return app.control(name).value_or(ProbedControl{}).text; };
   ASSERT_TRUE(app.waitFor([&] { return label("LabelAuthor") == "Author: The Band"; })) << label("LabelAuthor").toStdString();
-  EXPECT_EQ(label("LabelAlbumTitle"), "Album: The Album");
-  EXPECT_EQ(label("LabelYear"), "Year: 1999");
-  EXPECT_EQ(label("LabelGenre"), "Genre: Rock");
+  EXPECT_TRUE(becomes([&] { return label("LabelAlbumTitle"); }, QString("Album: The Album")));
+  EXPECT_TRUE(becomes([&] { return label("LabelYear"); }, QString("Year: 1999")));
+  EXPECT_TRUE(becomes([&] { return label("LabelGenre"); }, QString("Genre: Rock")));
   ASSERT_TRUE(app.waitFor([&] { return tracks(app).value(1).endsWith("] Song Two"); })) << tracks(app).join('|').toStdString();
 
   // MP3, the second track chosen with the keyboard, ripped into a folder picked once.

@@ -44,10 +44,10 @@ TEST_F(TrellicRealWindow, ATitleRetypedAndSavedReachesTheFileAndNothingElseChang
   ASSERT_TRUE(app.chooseMenu({"&File", "&Load sound..."}));
   ASSERT_TRUE(app.answerFileDialog("^Load a sound file$", mp3));
   ASSERT_TRUE(app.waitFor([&] { return text("TextTitle") == "Old Title"; })) << text("TextTitle").toStdString();
-  EXPECT_EQ(text("TextArtist"), "Someone");
-  EXPECT_EQ(text("TextSongPath"), mp3);
-  EXPECT_EQ(text("ComboAvailableTags"), "ID3V2");
-  EXPECT_EQ(text("LabelDisplayedPicture"), "1/1");
+  EXPECT_TRUE(becomes([&] { return text("TextArtist"); }, QString("Someone")));
+  EXPECT_TRUE(becomes([&] { return text("TextSongPath"); }, mp3));
+  EXPECT_TRUE(becomes([&] { return text("ComboAvailableTags"); }, QString("ID3V2")));
+  EXPECT_TRUE(becomes([&] { return text("LabelDisplayedPicture"); }, QString("1/1")));
 
   ASSERT_NO_FATAL_FAILURE(retitleAndSave(app, "New Title"));
 

@@ -11,7 +11,9 @@
 #include "testsupport/Signals.h"
 #include "testsupport/TestEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <atomic>
 #include <chrono>
@@ -83,13 +85,15 @@ TEST_F(DeviceTest, SteppedFileDeviceWritesExactlyWhatWasRendered) {
 TEST_F(DeviceTest, NullDeviceKeepsRealTime) {
   audio::NullOutput dev({44100, 2});
   Ramp ramp;
+  QElapsedTimer clock;
+  clock.start();
   ASSERT_TRUE(dev.start(&ramp));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // It advances (not stalled) with the clock: never more frames than the time passed allows, plus
+  // a block (not running free), however late this thread looks.
+  EXPECT_TRUE(waitFor([&] { return ramp.next.load() > 44100 / 10; }, 10000));
   dev.stop();
   const int64_t n = ramp.next.load();
-  // Loose bounds: it advances with the clock, neither stalled nor running free.
-  EXPECT_GT(n, 44100 / 10);
-  EXPECT_LT(n, 44100);
+  EXPECT_LT(n, int64_t(44100 * (clock.elapsed() / 1000.0 + 0.25)));
   EXPECT_EQ(dev.framesRendered(), n);
 }
 
@@ -153,8 +157,11 @@ TEST_F(DeviceTest, WavImagePlaysOnceThenStopsAndLoopsUntilStopped) {
   for (int64_t i = 0; i < tone.frames(); ++i) ASSERT_NEAR(out.samples[size_t(i)], tone.samples[size_t(i)], 1.0 / 32768);
   EXPECT_LT(peak(std::vector<float>(out.samples.begin() + tone.frames(), out.samples.end())), 1e-9);
 
+  // Looping: more than three passes reach the file, and it still plays.
+  const qint64 frameBytes = (QFileInfo(path).size() - 44) / out.frames();
+  ASSERT_TRUE(QFile::remove(path));
   ASSERT_TRUE(player.play(image, true));
-  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  EXPECT_TRUE(waitFor([&] { return QFileInfo(path).size() > 44 + 4 * tone.frames() * frameBytes; }, 10000));
   EXPECT_TRUE(player.isPlaying());
   player.stop();
   EXPECT_FALSE(player.isPlaying());

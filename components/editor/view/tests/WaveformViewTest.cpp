@@ -1,6 +1,7 @@
 // The view as a user meets it, on the offscreen platform: mouse, zoom, lanes, rulers, colours,
 // the spectrum and the saved image.
 #include "components/editor/view/WaveformView.h"
+#include "testsupport/RealWindow.h"
 #include "testsupport/Signals.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -298,8 +299,8 @@ TEST_F(WaveformViewTest, AnEditShowsWithoutBeingToldAndRefreshShowsAtOnce) {
   const QImage before = view.viewImage();
   const std::vector<float> silence(size_t(kFrames) * 2, 0.f);
   ASSERT_EQ(store->insert(0, silence.data(), kFrames), 0);  // twice as long, silent first half
-  QTest::qWait(3 * WaveformView::kPollMs);
-  EXPECT_EQ(view.rangeEnd(), 2 * kFrames);  // a whole view stays whole
+  // The view's poll notices the edit (a whole view stays whole).
+  EXPECT_TRUE(suite::test::becomes([&] { return view.rangeEnd(); }, int64_t(2 * kFrames)));
   const QImage after = view.viewImage();
   EXPECT_NE(after, before);
   EXPECT_EQ(rowsOf(after, 100, 0, 100, kWave), 1);  // silence: the zero line only

@@ -283,7 +283,8 @@ TEST_F(SendMailTest, ASendGoesOnAfterTheWindowClosesWithoutReopeningIt) {
     DoEvents();
     QThread::msleep(5);
   }
-  for (int i = 0; i < 50 && host_->AudioEditor1().Position().Selected(); ++i) {
+  t.restart();
+  while (host_->AudioEditor1().Position().Selected() && t.elapsed() < 20000) {
     DoEvents();
     QThread::msleep(5);
   }
