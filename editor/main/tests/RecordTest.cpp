@@ -92,6 +92,23 @@ TEST_F(RecordTest, AnUnsavedTakeAsksBeforeTheWindowCloses) {
   EXPECT_FALSE(w.Loaded());
 }
 
+// A take that got no sound changes nothing, so closing has nothing to ask about.
+TEST_F(RecordTest, ATakeWithNoSoundChangesNothingAndClosingAsksNothing) {
+  frmMainForm& w = win();
+  w.editor().setInputFactory([](const QString&, const audio::AudioFormat& f, int*) {
+    auto in = std::make_unique<FakeInput>(f, 300, 0.25);
+    in->vanish();  // delivers nothing
+    return in;
+  });
+  w.Image54.Click();
+  ASSERT_TRUE(w.editor().recording());
+  w.Image3.Click();
+  EXPECT_FALSE(w.editor().recording());
+  EXPECT_EQ(w.editor().Position().TotalSamples(), 0);
+  EXPECT_EQ(w.intChanges, 0);
+  EXPECT_TRUE(w.closeRequested(vbFormControlMenu));
+}
+
 TEST_F(RecordTest, RecordWithAFileLoadedInsertsAtTheCursor) {
   frmMainForm& w = win();
   script().answerOpen({tone("doc.wav", 1.0)});
