@@ -65,10 +65,8 @@ int AudioFile::WriteArray(const int16_t* samples, size_t count) {
   if (writeError_ != Ok) return result(writeError_);  // the disk refused before: nothing more goes in
   const size_t ch = size_t(settings_.channels);
   if (count % ch != 0) return result(BadArgument);
-  buffer_.resize(count);
-  for (size_t i = 0; i < count; ++i) buffer_[i] = float(samples[i]) / 32768.0f;
   const int64_t frames = int64_t(count / ch);
-  if (int e = encoder_->write(buffer_.data(), frames)) return result(writeError_ = e);
+  if (int e = encoder_->write(samples, frames, settings_.channels)) return result(writeError_ = e);
   frames_ += frames;
   return result(Ok);
 }

@@ -51,7 +51,6 @@ private:
 
   EncodeSettings settings_;
   std::unique_ptr<StreamEncoder> encoder_;
-  std::vector<float> buffer_;
   QString path_;
   int64_t frames_ = 0;
   int writeError_ = 0;

@@ -46,6 +46,10 @@ public:
     toPcm16(in, pcm_.data(), n);
     return out_.write(pcm_.data(), pcm_.size() * sizeof(int16_t)) ? Ok : failure();
   }
+  int write(const int16_t* in, int64_t frames, int channels) override {
+    if (bits_ != 16 || channels != channels_) return Sink::write(in, frames, channels);
+    return out_.write(in, size_t(frames * channels_) * sizeof(int16_t)) ? Ok : failure();
+  }
   int finish() override {
     const int before = out_.error();
     return out_.close() ? Ok : before != Ok ? before : failure();
@@ -649,6 +653,12 @@ int encodeFile(const QString& target, const EncodeSettings& settings, int srcRat
   if (rc != Ok) return rc;
   if (progress) progress(100);
   return Ok;
+}
+
+int StreamEncoder::write(const int16_t* interleaved, int64_t frames, int channels) {
+  std::vector<float> buffer(size_t(frames * channels));
+  fromPcm16(interleaved, buffer.data(), int64_t(buffer.size()));
+  return write(buffer.data(), frames);
 }
 
 std::unique_ptr<StreamEncoder> StreamEncoder::create(const QString& path, const EncodeSettings& settings, int* error) {

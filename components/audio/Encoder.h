@@ -88,6 +88,8 @@ public:
   virtual ~StreamEncoder() = default;
   // Interleaved float frames at the settings' rate and channels; 0 or a negative Error.
   virtual int write(const float* interleaved, int64_t frames) = 0;
+  // The same from 16-bit samples (a 16-bit WAV takes them as they are).
+  virtual int write(const int16_t* interleaved, int64_t frames, int channels);
   // Flushes the encoder and closes the file; 0 or the first error met.
   virtual int finish() = 0;
 };

@@ -16,10 +16,13 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -32,6 +35,9 @@ namespace {
 
 constexpr int kEventPollMs = 10;
 constexpr auto kFeederIdle = std::chrono::milliseconds(2);
+constexpr auto kFeederRest = std::chrono::seconds(1);  // a safety net; a starting player wakes it
+constexpr int kEventRestMs = 250;                      // the event poll while no player plays
+constexpr int kRestAfterMs = 2000;                     // quiet this long: the outputs rest
 constexpr double kDefaultStepSeconds = 5.0;
 constexpr int kProbeSliceMs = 8;
 
@@ -109,13 +115,33 @@ struct Amp3dj::Impl {
   std::thread feeder;
   std::atomic<bool> running{false};
   uint64_t lastProbe = 0;
+  std::mutex wakeMutex;
+  std::condition_variable wakeUp;
+  bool kicked = false;
 
+  // While a player makes sound the feeder tops its blocks up every few ms; while none does it
+  // sleeps until one starts (or the control shuts down), so an idle program costs nothing.
   void runFeeder() {
     while (running.load(std::memory_order_relaxed)) {
-      bool any = false;
-      for (auto& p : players) any |= p->feed();
-      if (!any) std::this_thread::sleep_for(kFeederIdle);
+      bool any = false, producing = false;
+      for (auto& p : players) {
+        any |= p->feed();
+        producing = producing || p->producing();
+      }
+      if (any) continue;
+      std::unique_lock lock(wakeMutex);
+      auto woken = [this] { return kicked || !running.load(std::memory_order_relaxed); };
+      if (producing) wakeUp.wait_for(lock, kFeederIdle, woken);
+      else wakeUp.wait_for(lock, kFeederRest, woken);
+      kicked = false;
     }
+  }
+  void wake() {
+    {
+      std::lock_guard lock(wakeMutex);
+      kicked = true;
+    }
+    wakeUp.notify_one();
   }
 };
 
@@ -153,6 +179,7 @@ void Amp3dj::shutDown() {
   d_->bpms.clear();
   for (auto& o : d_->outputs) o->device->stop();
   d_->running = false;
+  d_->wake();
   if (d_->feeder.joinable()) d_->feeder.join();
   d_->outputs.clear();
   d_->players.clear();
@@ -250,6 +277,13 @@ int16_t Amp3dj::InitPlayers(int16_t Players, QWidget*, int16_t Output0, int16_t 
       it = d_->outputs.end() - 1;
     }
     d_->players.push_back(std::make_unique<Player>(kMixRate));
+    d_->players.back()->setOnProducing([this] {
+      d_->wake();
+      // A start on the UI thread brings the event poll back to its pace at once; resting outputs
+      // wake as soon as the call that started the player has returned.
+      if (QThread::currentThread() == thread() && events_.interval() != kEventPollMs) events_.setInterval(kEventPollMs);
+      QMetaObject::invokeMethod(this, [this] { restOutputs(false); }, Qt::QueuedConnection);
+    });
     d_->sides.emplace_back();
     d_->sides.back().prober = std::make_unique<PlaylistProber>(this, [this, i] { takeProbes(int16_t(i), false); });
     (*it)->mix.players.push_back(d_->players.back().get());
@@ -270,6 +304,8 @@ int16_t Amp3dj::InitPlayers(int16_t Players, QWidget*, int16_t Output0, int16_t 
     d_->running = true;
     d_->feeder = std::thread([this] { d_->runFeeder(); });
   }
+  outputsResting_ = false;
+  quietSince_.invalidate();
   events_.start();
   lastError_ = Ok;
   return Players;
@@ -912,10 +948,26 @@ void Amp3dj::onNaturalEnd(int16_t n) {
   post([this, n] { emit SoundDone(n); });
 }
 
+void Amp3dj::restOutputs(bool resting) {
+  if (resting == outputsResting_) return;
+  outputsResting_ = resting;
+  for (auto& o : d_->outputs) o->device->setResting(resting);
+}
+
 void Amp3dj::deliverPendingEvents() {
   flushPosted_ = false;
-  for (size_t i = 0; i < d_->players.size(); ++i)
+  bool producing = false;
+  for (size_t i = 0; i < d_->players.size(); ++i) {
     if (d_->players[i]->takeEnded()) onNaturalEnd(int16_t(i));
+    producing = producing || d_->players[i]->producing() || d_->players[i]->state() == Player::State::Playing;
+  }
+  // Nothing plays: the poll slows down until a player starts (which speeds it up again), and
+  // after a while the outputs rest.
+  const int pace = producing ? kEventPollMs : kEventRestMs;
+  if (events_.isActive() && events_.interval() != pace) events_.setInterval(pace);
+  if (producing || !quietSince_.isValid()) quietSince_.start();
+  if (producing) restOutputs(false);
+  else if (quietSince_.elapsed() >= kRestAfterMs) restOutputs(true);
   fader_->poll();
   checkTriggers();
   // A handler may call the control again: what that queues is raised after it, in order.

@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <cstdint>
 #include <deque>
@@ -229,6 +230,8 @@ public:
 
 public slots:
   // Notices natural ends and raises every queued event (runs every few ms on the UI thread).
+  // The outputs rest (corked) after a while with nothing playing.
+  bool outputsResting() const { return outputsResting_; }
   void deliverPendingEvents();
 
 signals:
@@ -280,6 +283,9 @@ private:
   mutable int32_t lastError_ = 0;
   int16_t unit_ = UnitMilliseconds;
   QTimer events_;
+  QElapsedTimer quietSince_;  // since no player made sound
+  bool outputsResting_ = false;
+  void restOutputs(bool resting);
   std::deque<std::function<void()>> queue_;
   std::function<void(const QString&)> trace_;
   bool flushPosted_ = false;

@@ -16,6 +16,7 @@ namespace player {
 namespace {
 
 constexpr int kRefreshMs = 40;
+constexpr int kQuietRefreshMs = 250;  // while nothing plays
 constexpr int kFftSize = 512;
 constexpr int kSpectrumBars = 24;
 constexpr float kFallPerRefresh = 0.02f;  // of the 60 dB scale: about 30 dB a second
@@ -102,6 +103,13 @@ private:
     for (int i = 0; i < kFftSize; ++i)
       latest_[size_t(i)] =
           fresh ? t->scope[(w - kFftSize + uint32_t(i)) % MeterTap::kScope].load(std::memory_order_relaxed) : 0.0f;
+    // Once the picture has gone quiet it is not drawn again, and it is looked at less often,
+    // until sound comes.
+    const bool quiet = !fresh && level_[0] == 0 && level_[1] == 0 && hold_[0] == 0 && hold_[1] == 0;
+    const int pace = quiet ? kQuietRefreshMs : kRefreshMs;
+    if (timer_.interval() != pace) timer_.setInterval(pace);
+    if (quiet && drawnQuiet_) return;
+    drawnQuiet_ = quiet;
     if (isVisible()) update();
   }
 
@@ -160,6 +168,7 @@ private:
   float level_[2] = {0, 0}, hold_[2] = {0, 0};
   std::vector<float> latest_;
   uint32_t lastWrite_ = 0;
+  bool drawnQuiet_ = false;
 };
 
 }  // namespace

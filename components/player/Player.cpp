@@ -256,6 +256,7 @@ void Player::restartLocked(int64_t from) {
     if (e) e->reset();
   sourceDone_ = false;
   producing_ = true;
+  if (onProducing_) onProducing_();
   heard_.store(from, std::memory_order_release);
   ended_.store(false);
 }

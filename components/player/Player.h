@@ -16,6 +16,7 @@
 #include <cmath>
 #include <atomic>
 #include <memory>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -37,6 +38,14 @@ public:
   ~Player();
 
   // --- UI thread ---------------------------------------------------------------------------
+  // Called (under the player's lock) whenever the player starts making sound to feed, so that a
+  // feeder waiting while every player is idle can wake.
+  void setOnProducing(std::function<void()> wake) { onProducing_ = std::move(wake); }
+  // Makes sound to feed (playing, and not at its end yet).
+  bool producing() const {
+    std::lock_guard lock(m_);
+    return producing_;
+  }
   // 0 or an Amp3djError. On failure the previous sound stays as it was.
   int load(const QString& path);
   // A sound from another source (a CD track): `path` is "" when there is no file behind it.
@@ -116,6 +125,7 @@ private:
   int64_t from_ = 0, to_ = 0, decodePos_ = 0;
   int loopsLeft_ = 0;  // further passes; < 0 = endless
   bool producing_ = false;
+  std::function<void()> onProducing_;
   bool sourceDone_ = false;
   uint32_t produceGen_ = 0;
   double outSource_ = 0;  // source position of the next frame to leave the pending queue

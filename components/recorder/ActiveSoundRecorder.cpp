@@ -120,8 +120,10 @@ audio::AudioRecord& ActiveSoundRecorder::devices() {
   return *devices_;
 }
 
-// The poll runs while a session records or the endpoints are watched.
+// The poll runs while a session records or the endpoints are watched; watching alone is slow.
 void ActiveSoundRecorder::startPolling() {
+  const int pace = state_ == State::Idle && !idleCapture_ ? kWatchMs : kPollMs;
+  if (poll_.interval() != pace) poll_.setInterval(pace);
   if (!poll_.isActive()) poll_.start();
 }
 
@@ -466,6 +468,7 @@ void ActiveSoundRecorder::deliverPendingEvents() {
   } else if (state_ == State::Idle && !idleCapture_) {
     poll_.stop();
   }
+  if (poll_.isActive()) startPolling();  // back to the watching pace once a session is over
   if (delivering_) return;
   delivering_ = true;
   while (!events_.empty()) {

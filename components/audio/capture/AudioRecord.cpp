@@ -221,15 +221,27 @@ void AudioRecord::collect() {
     const size_t n = size_t(got) * size_t(ch);
     const size_t at = pending_.size();
     pending_.resize(at + n);
+    const int16_t* in = pending_.data() + at;
     toPcm16(chunk_.data(), pending_.data() + at, int64_t(n));
-    for (size_t i = 0; i < n; ++i) {
-      const int16_t s = pending_[at + i];
-      int& peak = peak_[ch == 2 ? i % 2 : 0];
-      peak = std::max(peak, std::abs(int(s)));
-      history_[historyAt_] = s;
-      historyAt_ = (historyAt_ + 1) % history_.size();
+    if (ch == 2) {
+      int l = peak_[0], r = peak_[1];
+      for (size_t i = 0; i + 1 < n; i += 2) {
+        l = std::max(l, std::abs(int(in[i])));
+        r = std::max(r, std::abs(int(in[i + 1])));
+      }
+      peak_[0] = l, peak_[1] = r;
+    } else {
+      int m = peak_[0];
+      for (size_t i = 0; i < n; ++i) m = std::max(m, std::abs(int(in[i])));
+      peak_[0] = peak_[1] = m;
     }
-    if (ch == 1) peak_[1] = peak_[0];
+    // The newest samples, in at most two copies around the ring's end.
+    const size_t keep = std::min(n, history_.size());
+    const int16_t* from = in + (n - keep);
+    const size_t first = std::min(keep, history_.size() - historyAt_);
+    std::copy_n(from, first, history_.begin() + std::ptrdiff_t(historyAt_));
+    std::copy_n(from + first, keep - first, history_.begin());
+    historyAt_ = (historyAt_ + keep) % history_.size();
     frames_ += got;
     cutBlocks(false);
   }

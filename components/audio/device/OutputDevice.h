@@ -35,6 +35,9 @@ public:
   virtual void stop() = 0;
   // Frames handed to the device since start().
   virtual int64_t framesRendered() const = 0;
+  // Nothing to play for a while: a server stream is corked (no render calls, no wake-ups) until
+  // resting ends. Other devices keep running.
+  virtual void setResting(bool) {}
   // True for a file device whose clock is stepped by the caller (tests): see FileOutput::advance.
   virtual bool isStepped() const { return false; }
 };

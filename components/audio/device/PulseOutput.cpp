@@ -79,6 +79,12 @@ void PulseOutput::stop() {
   stream_ = nullptr;
 }
 
+void PulseOutput::setResting(bool resting) {
+  if (!stream_) return;
+  PulseConnection::Lock lock(*conn_);
+  if (pa_operation* op = pa_stream_cork(stream_, resting ? 1 : 0, nullptr, nullptr)) pa_operation_unref(op);
+}
+
 void PulseOutput::onState(pa_stream*, void* self) {
   pa_threaded_mainloop_signal(static_cast<PulseOutput*>(self)->conn_->loop(), 0);
 }

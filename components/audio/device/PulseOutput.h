@@ -18,6 +18,7 @@ public:
   const AudioFormat& format() const override { return format_; }
   bool start(RenderSource* source) override;
   void stop() override;
+  void setResting(bool resting) override;
   int64_t framesRendered() const override { return rendered_.load(std::memory_order_relaxed); }
 
 private:

@@ -42,5 +42,20 @@ TEST_F(DeviceOutputTest, ToneOnPlayerZeroIsCapturedFromTheMonitor) {
   EXPECT_NEAR(toDb(toneAmplitude(tail, 44100, 1500)), toDb(0.25), kLevelDb);
 }
 
+TEST_F(DeviceOutputTest, AnOutputRestingWhileNothingPlaysWakesForTheNextSound) {
+  if (qEnvironmentVariableIsEmpty("PULSE_SERVER") || !audio::soundServerAvailable())
+    GTEST_SKIP() << "no PulseAudio server (run through scripts/test)";
+  setAudio("Output", "Pulse");
+  Amp3dj a;
+  ASSERT_EQ(a.InitPlayers(1, nullptr, 0, 0, 0, 0), 1);
+  ASSERT_EQ(a.LoadSound(0, fixture(sine(440, 3.0, 44100, 2, 0.3))), 0);
+  // Nothing plays: the output rests (no wake-ups of an idle program).
+  ASSERT_TRUE(waitFor([&] { return a.outputsResting(); }, 10000));
+  ASSERT_EQ(a.PlaySound(0), 0);
+  EXPECT_TRUE(waitFor([&] { return a.GetPosition(0) > 1000; }, 6000)) << "the sound moves on";
+  EXPECT_FALSE(a.outputsResting());
+  a.StopSound(0);
+}
+
 }  // namespace
 }  // namespace player::test
