@@ -194,7 +194,7 @@ TEST_F(QuorvelWindow, TrimIsOneStepThatUndoTakesBackAndRedoRepeats) {
   ASSERT_FALSE(app.waitForWindow("^You sure\\?$").isEmpty());
   app.key("Return");
   ASSERT_TRUE(app.waitFor([&] { return !length(app).startsWith("Length: 00:00:05"); })) << length(app).toStdString();
-  EXPECT_TRUE(app.title(main_).contains("five.wav")) << "the caption still names the file";
+  EXPECT_TRUE(app.waitFor([&] { return app.title(main_).contains("five.wav"); })) << "the caption still names the file";
   const QString trimmed = tempPath("trimmed.wav");
   saveAs(app, trimmed);
   const Sound kept = readWav(trimmed);
@@ -230,10 +230,11 @@ TEST_F(QuorvelWindow, SelectAllSpaceSpaceDeleteLeavesNothing) {
   app.activate(main_);
   app.key("ctrl+a");
   app.key("space");
-  ASSERT_TRUE(app.waitFor([&] { return !app.control("Image54")->enabled; }));
+  auto record = [&] { return app.control("Image54"); };
+  ASSERT_TRUE(app.waitFor([&] { return record() && !record()->enabled; }));
   app.key("space");
-  ASSERT_TRUE(app.waitFor([&] { return app.control("Image54")->enabled; }));
-  EXPECT_EQ(app.statusText(3), "End: 00:00:05:00");
+  ASSERT_TRUE(app.waitFor([&] { return record() && record()->enabled; }));
+  EXPECT_TRUE(becomes([&] { return app.statusText(3); }, QString("End: 00:00:05:00")));
   app.key("Delete");
   ASSERT_TRUE(app.waitFor([&] { return length(app) == "Cursor Postions >>>"; })) << length(app).toStdString();
   const QString saved = tempPath("empty.wav");
@@ -263,8 +264,8 @@ TEST_F(QuorvelWindow, ClosingWithAnUnsavedTakeAsksFirst) {
   app.key("Escape");
   ASSERT_TRUE(app.waitWindowGone("^Save file\\.\\.\\.$"));
   EXPECT_TRUE(app.running());
-  EXPECT_FALSE(app.windows(kMain).isEmpty()) << "Cancel keeps the window";
-  EXPECT_TRUE(length(app).startsWith("Length: 00:00:0")) << "and the take";
+  EXPECT_TRUE(app.waitFor([&] { return !app.windows(kMain).isEmpty(); })) << "Cancel keeps the window";
+  EXPECT_TRUE(app.waitFor([&] { return length(app).startsWith("Length: 00:00:0"); })) << "and the take";
 
   ASSERT_TRUE(app.closeWindow(main_));
   ASSERT_FALSE(app.waitForWindow("^Save file\\.\\.\\.$").isEmpty());
