@@ -253,7 +253,9 @@ TEST_F(StartupTest, InputDevicesComeFromTheSoundServersCaptureSources) {
   for (const audio::DeviceInfo& d : before)
     if (std::any_of(after.begin(), after.end(), [&](const audio::DeviceInfo& a) { return a.name == d.name; })) {
       EXPECT_TRUE(listed.count(d.name)) << d.name.toStdString();
-      EXPECT_TRUE(shown.count(d.description)) << d.description.toStdString();
+      // Two sources described alike are shown with their server names added.
+      EXPECT_TRUE(shown.count(d.description) || shown.count(d.description + " (" + d.name + ")"))
+          << d.description.toStdString();
     }
 }
 
