@@ -243,6 +243,12 @@ void SplitDecode::demux() {
       recent.pop_front();
     }
     piece->packets.push_back(own);
+    // A stream that gives no place to cut (free-format MP3, junk everywhere) would grow one
+    // piece without bound: one thread reads it instead.
+    if (frames >= 4 * plan_.pieceFrames) {
+      piece->oneThread = true;
+      break;
+    }
   }
   av_.av_packet_free(&packet);
   for (AVPacket*& p : recent) av_.av_packet_free(&p);
@@ -262,6 +268,11 @@ void SplitDecode::demux() {
 }
 
 void SplitDecode::decode(Piece& piece, const AVCodec* codec) {
+  if (piece.oneThread) {
+    piece.redo = true;
+    freePackets(piece.packets);
+    return;
+  }
   AVCodecContext* ctx = av_.avcodec_alloc_context3(codec);
   AVFrame* frame = av_.av_frame_alloc();
   SwrContext* swr = nullptr;

@@ -74,6 +74,7 @@ private:
     bool last = false;
     bool done = false, taken = false;
     bool redo = false, damaged = false;
+    bool oneThread = false;  // no place to cut was found: the rest is one thread's
     std::vector<float> samples;
     std::vector<int16_t> pcm;  // instead of samples, for a pcm16 plan
   };

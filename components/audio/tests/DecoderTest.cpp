@@ -124,8 +124,9 @@ QString ffmpegMade(const QString& path, double seconds, const QStringList& args,
   return runTool(argv) == 0 ? path : QString();
 }
 
-// An MPEG audio file with one stray byte put between two frames in the middle of its data.
-bool insertJunkBetweenFrames(const QString& path) {
+// An MPEG audio file with one stray byte put between two frames in the middle of its data, or
+// before every third frame.
+bool insertJunkBetweenFrames(const QString& path, bool everywhere = false) {
   QByteArray b = fileBytes(path);
   qsizetype at = 0;
   if (b.startsWith("ID3") && b.size() > 10)
@@ -139,7 +140,12 @@ bool insertJunkBetweenFrames(const QString& path) {
     at += 144000 * bitrate / 44100 + pad;
   }
   if (starts.size() < 100) return false;
-  b.insert(starts[starts.size() / 2], char(0x5a));
+  if (everywhere)
+    for (size_t i = starts.size() - 1; i > 0; --i) {
+      if (i % 3 == 0) b.insert(starts[i], char(0x5a));
+    }
+  else
+    b.insert(starts[starts.size() / 2], char(0x5a));
   writeFile(path, b);
   return true;
 }
@@ -207,6 +213,12 @@ TEST_F(DecoderTest, SplitDecodeGivesTheOneThreadSamplesBitForBit) {
          return insertJunkBetweenFrames(f) ? f : QString();
        },
        true},
+      {"mp3 with junk before every third frame: nowhere to cut",
+       [&](const QString& dir) {
+         const QString f = ffmpegMade(dir + "/junky.mp3", secs, {"-c:a", "libmp3lame", "-b:a", "128k", "-write_xing", "0"});
+         return insertJunkBetweenFrames(f, true) ? f : QString();
+       },
+       false},
       {"mp2", ff("a.mp2", {"-c:a", "mp2", "-b:a", "192k"}), false},
       {"Vorbis, three chained streams",
        [&](const QString& dir) {
