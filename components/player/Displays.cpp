@@ -104,13 +104,19 @@ private:
       latest_[size_t(i)] =
           fresh ? t->scope[(w - kFftSize + uint32_t(i)) % MeterTap::kScope].load(std::memory_order_relaxed) : 0.0f;
     // Once the picture has gone quiet it is not drawn again, and it is looked at less often,
-    // until sound comes.
+    // until sound comes or its colours or picture change.
     const bool quiet = !fresh && level_[0] == 0 && level_[1] == 0 && hold_[0] == 0 && hold_[1] == 0;
     const int pace = quiet ? kQuietRefreshMs : kRefreshMs;
     if (timer_.interval() != pace) timer_.setInterval(pace);
-    if (quiet && drawnQuiet_) return;
+    const QString look = lookOf(colours_());
+    if (quiet && drawnQuiet_ && look == drawnLook_) return;
     drawnQuiet_ = quiet;
+    drawnLook_ = look;
     if (isVisible()) update();
+  }
+
+  static QString lookOf(const DisplayObject::Colours& c) {
+    return QStringLiteral("%1 %2 %3 %4 %5").arg(c.back).arg(c.fore1).arg(c.fore2).arg(c.line).arg(c.picture.cacheKey());
   }
 
   void paintVu(QPainter& p, const DisplayObject::Colours& c) {
@@ -169,6 +175,7 @@ private:
   std::vector<float> latest_;
   uint32_t lastWrite_ = 0;
   bool drawnQuiet_ = false;
+  QString drawnLook_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // colours given, and moving with the sound.
 #include "components/player/tests/PlayerFixture.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QWidget>
 
@@ -62,6 +63,45 @@ TEST_F(DisplayTest, MeterDrawsTheSoundInItsColours) {
   const QImage img = w->grab().toImage();
   EXPECT_TRUE(hasColour(img, Qt::green));
   EXPECT_TRUE(hasColour(img, Qt::red));  // 0.9 of full scale reaches the loud part
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// At rest a display draws its quiet picture once and then costs nothing; a new colour and a
+// play still show.
+TEST_F(DisplayTest, AQuietDisplayStopsRepaintingUntilItsLookOrTheSoundChanges) {
+  QWidget host;
+  host.resize(40, 100);
+  host.show();
+  ASSERT_EQ(amp().VuMeter().Create(0, &host), 0);
+  amp().VuMeter().setBackColor(0, 0);
+  amp().VuMeter().setForeColor2(0, 0x0000FF00);  // green
+  ASSERT_EQ(amp().VuMeter().Show(0, -1), 0);
+  QWidget* w = amp().VuMeter().widget(0);
+  PaintCounter counter(w);
+  ASSERT_TRUE(waitFor([&] { return counter.paints > 0; }, 2000));
+  waitFor([] { return false; }, 300);
+  counter.paints = 0;
+  waitFor([] { return false; }, 600);
+  EXPECT_EQ(counter.paints, 0);
+
+  amp().VuMeter().setBackColor(0, 0x000000FF);  // red
+  EXPECT_TRUE(waitFor([&] { return hasColour(w->grab().toImage(), Qt::red); }, 2000));
+  ASSERT_EQ(amp().LoadSound(0, fixture(sine(440, 2.0, 44100, 1, 0.9))), 0);
+  ASSERT_EQ(amp().PlaySound(0), 0);
+  advance(300);
+  EXPECT_TRUE(waitFor([&] { return hasColour(w->grab().toImage(), Qt::green); }, 2000));
 }
 
 }  // namespace
