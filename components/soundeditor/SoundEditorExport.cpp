@@ -17,16 +17,24 @@ bool plainCopy(const audio::SampleStore& s, const audio::EncodeSettings& setting
          s.sampleWidth() == audio::SampleWidth::Pcm16;
 }
 
+// What both exports refuse before any work: 0 with the range and the settings, else the code.
+int checkExport(ActiveSoundEditor& e, int rate, int channels, int32_t begin, int32_t end, const QString& path,
+                FrameRange& r, std::optional<audio::EncodeSettings>& settings) {
+  if (e.busy()) return ErrBusy;
+  if (!e.hasSound()) return ErrNoSound;
+  if (rate <= 0 || rate > 384000 || channels < 1 || channels > 2 || path.isEmpty()) return ErrInvalidArgument;
+  r = clampRange(begin, end, e.store().frames());
+  if (r.length() == 0) return ErrInvalidArgument;
+  settings = e.EncodeFormats().settingsFor(rate, channels);
+  return settings ? ErrNone : ErrUnsupported;
+}
+
 }  // namespace
 
 int ActiveSoundEditor::ExportToFile(int rate, int channels, int, int32_t begin, int32_t end, const QString& path) {
-  if (busy()) return fail(ErrBusy);
-  if (!hasSound()) return fail(ErrNoSound);
-  if (rate <= 0 || rate > 384000 || channels < 1 || channels > 2 || path.isEmpty()) return fail(ErrInvalidArgument);
-  const FrameRange r = clampRange(begin, end, store().frames());
-  if (r.length() == 0) return fail(ErrInvalidArgument);
-  const std::optional<audio::EncodeSettings> settings = EncodeFormats().settingsFor(rate, channels);
-  if (!settings) return fail(ErrUnsupported);
+  FrameRange r;
+  std::optional<audio::EncodeSettings> settings;
+  if (const int refused = checkExport(*this, rate, channels, begin, end, path, r, settings)) return fail(refused);
   return runOperation(OpKind::Export, 0, [this, r, settings, path](const audio::ProgressFn& progress) {
     const audio::SampleStore& s = store();
     if (plainCopy(s, *settings))  // 16-bit WAV of a 16-bit sound: the blocks as they are
@@ -109,17 +117,12 @@ struct ActiveSoundEditor::DetachedExport {
 std::shared_ptr<ActiveSoundEditor::DetachedExport> ActiveSoundEditor::ExportDetached(int rate, int channels,
                                                                                      int32_t begin, int32_t end,
                                                                                      const QString& path, bool reload) {
-  const auto refuse = [this](int code) {
-    fail(code);
+  FrameRange r;
+  std::optional<audio::EncodeSettings> settings;
+  if (const int refused = checkExport(*this, rate, channels, begin, end, path, r, settings)) {
+    fail(refused);
     return nullptr;
-  };
-  if (busy()) return refuse(ErrBusy);
-  if (!hasSound()) return refuse(ErrNoSound);
-  if (rate <= 0 || rate > 384000 || channels < 1 || channels > 2 || path.isEmpty()) return refuse(ErrInvalidArgument);
-  const FrameRange r = clampRange(begin, end, store().frames());
-  if (r.length() == 0) return refuse(ErrInvalidArgument);
-  const std::optional<audio::EncodeSettings> settings = EncodeFormats().settingsFor(rate, channels);
-  if (!settings) return refuse(ErrUnsupported);
+  }
   auto job = std::make_shared<DetachedExport>();
   job->path = path;
   job->range = r;
