@@ -406,10 +406,18 @@ void ActiveSoundRecorder::drain() {
     const int64_t got = capture_->read(chunk_.data(), kChunkFrames);
     if (got <= 0) break;
     total += got;
-    for (int64_t i = 0; i < got * ch; ++i) {
-      const int v = int(std::min(32767.0f, std::fabs(chunk_[size_t(i)]) * 32768.0f));
-      (ch == 2 && (i & 1) ? peakR : peakL) = std::max(ch == 2 && (i & 1) ? peakR : peakL, v);
+    float l = 0.0f, r = 0.0f;
+    const float* x = chunk_.data();
+    if (ch == 2) {
+      for (int64_t i = 0; i < got; ++i) {
+        l = std::max(l, std::fabs(x[2 * i]));
+        r = std::max(r, std::fabs(x[2 * i + 1]));
+      }
+    } else {
+      for (int64_t i = 0; i < got * ch; ++i) l = std::max(l, std::fabs(x[i]));
     }
+    peakL = std::max(peakL, int(std::min(32767.0f, l * 32768.0f)));
+    peakR = std::max(peakR, int(std::min(32767.0f, r * 32768.0f)));
     live_.draw(chunk_.data(), got, ch);
     if (int e = current_->write(chunk_.data(), got)) return endSession(e);
   }

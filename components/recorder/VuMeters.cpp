@@ -3,6 +3,7 @@
 #include "platform/ui/Geometry.h"
 
 #include <QPainter>
+#include <QPolygonF>
 #include <algorithm>
 
 namespace recorder {
@@ -103,13 +104,13 @@ void LiveDisplayWidget::paintEvent(QPaintEvent*) {
     p.setPen(platform::ui::toQColor(c == 0 ? color1 : color2));
     const double mid = channels == 1 ? h / 2.0 : h * (c == 0 ? 0.25 : 0.75);
     const double scale = channels == 1 ? h / 2.0 : h / 4.0;
-    QPointF last;
+    QPolygonF line;
+    line.reserve(w);
     for (int x = 0; x < w; ++x) {
       const int64_t f = int64_t(x) * (frames - 1) / std::max(1, w - 1);
-      const QPointF pt(x, mid - samples[size_t(f * channels + c)] * scale);
-      if (x > 0) p.drawLine(last, pt);
-      last = pt;
+      line << QPointF(x, mid - samples[size_t(f * channels + c)] * scale);
     }
+    p.drawPolyline(line);
   }
 }
 

@@ -13,7 +13,7 @@
 // ring of several blocks; on the UI thread (deliverPendingEvents, run every few ms) the object
 // applies the gain control, cuts blocks and raises EndArrayRecord(nBlock) for each full block,
 // after which GetRecordedArray gives exactly that block (interleaved 16-bit); Timer(frames since
-// the start, peak left, peak right) follows at most every 25 ms while sound arrives, each peak
+// the start, peak left, peak right) follows at most every 50 ms while sound arrives, each peak
 // as 100 + dBFS clamped to 0-100. Blocks queue while the UI thread is busy; none is lost.
 // StopRecord hands over the frames since the last full block as one last, shorter block
 // before it returns. A device that goes away (or the sound server with it) ends the capture the
@@ -41,7 +41,7 @@ class AudioRecord : public QObject {
   Q_OBJECT
 public:
   static constexpr int kMinRate = 8000, kMaxRate = 48000;
-  static constexpr int kPollMs = 25;
+  static constexpr int kPollMs = 50;  // twenty looks a second: the display's pace, and cheap
 
   // `sources` null = the sound server's (none when no server answers).
   explicit AudioRecord(std::shared_ptr<CaptureSources> sources = {}, QObject* parent = nullptr);
