@@ -21,9 +21,7 @@ QString webAddress(const char* name, const char* fallback) {
   const bool stored =
       platform::SettingsStore::instance().value(kLinksKey, QString::fromLatin1(name), v) == platform::SettingsStore::Status::Ok;
   const QString text = stored ? v.data.trimmed() : QString::fromLatin1(fallback);
-  const QUrl url(text, QUrl::StrictMode);
-  if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty()) return {};
-  return text;
+  return platform::ui::isWebAddress(text) ? text : QString();
 }
 
 }  // namespace
@@ -63,12 +61,12 @@ void frmMainForm::mnuWinsControl_Click() { StartDesktopTool(DesktopTool::SoundSe
 
 void frmMainForm::Button35_Click() {
   const QString a = shareAddress();
-  if (!a.isEmpty()) OpenAddress(a);
+  if (!a.isEmpty()) OpenWebAddress(a);
 }
 
 void frmMainForm::Button41_Click() {
   const QString a = lyricsSearchAddress();
-  if (!a.isEmpty()) OpenAddress(a);
+  if (!a.isEmpty()) OpenWebAddress(a);
 }
 
 void frmMainForm::Button36_Click() {

@@ -117,7 +117,7 @@ void frnAboutForm::Design() {
 
 void frnAboutForm::OpenWebSite() {
   // Any failure ends the handler quietly with the box left open.
-  if (OpenAddress(texts_.makerAddress)) Unload();
+  if (OpenWebAddress(texts_.makerAddress)) Unload();
 }
 
 bool frnAboutForm::GetKeyValue(int32_t, const QString& KeyName, const QString& SubKeyRef, QString& KeyVal) {

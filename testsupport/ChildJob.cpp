@@ -48,7 +48,8 @@ void reachPoint(const char* point) {
     for (;;) ::pause();  // the parent kills us here
 }
 
-bool killJobAt(const QString& name, const QStringList& args, const QString& point, bool pause) {
+bool killJobAt(const QString& name, const QStringList& args, const QString& point, bool pause,
+               const std::function<void()>& whilePaused) {
   QProcess p;
   if (!startJob(p, name, args, point, pause)) return false;
   const QByteArray wanted = "AT " + point.toUtf8() + "\n";
@@ -58,6 +59,7 @@ bool killJobAt(const QString& name, const QStringList& args, const QString& poin
     seen += p.readAllStandardOutput();
     reached = seen.contains(wanted);
   }
+  if (reached && pause && whilePaused) whilePaused();
   if (reached) p.kill();
   p.waitForFinished(30000);
   return reached && p.exitStatus() == QProcess::CrashExit;

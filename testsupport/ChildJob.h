@@ -26,7 +26,9 @@ void reachPoint(const char* point);
 // Runs job `name` with `args` in a child and kills it with SIGKILL once it reports `point`: at
 // once with `pause` (the child waits there), else while it goes on (a kill somewhere after the
 // point). False when the child ended without reaching the point.
-bool killJobAt(const QString& name, const QStringList& args, const QString& point, bool pause = true);
+// `whilePaused` runs while a pausing child still waits at the point (the child is alive).
+bool killJobAt(const QString& name, const QStringList& args, const QString& point, bool pause = true,
+               const std::function<void()>& whilePaused = {});
 
 // Runs job `name` to its end in a child; its exit code (-1 when it did not end normally).
 int runJob(const QString& name, const QStringList& args);

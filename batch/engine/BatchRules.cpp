@@ -127,10 +127,4 @@ int64_t dragTarget(const StripWindow& w, int width, int lastX, int x, int64_t po
   return std::clamp<int64_t>(position + delta, 0, std::max<int64_t>(length, 0));
 }
 
-bool isWebAddress(const QString& address) {
-  const QUrl url(address.trimmed(), QUrl::StrictMode);
-  return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
-         !url.host().isEmpty();
-}
-
 }  // namespace batch

@@ -82,8 +82,4 @@ int64_t dragTarget(const StripWindow& w, int width, int lastX, int x, int64_t po
 // Slider1's value to the zoom value in hundredths (550 - value: 50 -> 500, 450 -> 100, 500 -> 50).
 inline int verticalZoomValue(int sliderValue) { return 550 - sliderValue; }
 
-// ---- web pages -------------------------------------------------------------------------------
-// Only http and https addresses are opened.
-bool isWebAddress(const QString& address);
-
 }  // namespace batch

@@ -150,7 +150,7 @@ void frmMainForm::Button5_Click() {
   frnAbout->setTexts(texts);
   // The slogan opens the maker's site and the membership line its page; each closes the box.
   frnAbout->Label2.Click = [] {
-    if (isWebAddress(frnAbout->texts().makerAddress)) OpenAddress(frnAbout->texts().makerAddress);
+    OpenWebAddress(frnAbout->texts().makerAddress);
     frnAbout->Unload();
   };
   frnAbout->Label4.Click = [this] {
@@ -162,7 +162,7 @@ void frmMainForm::Button5_Click() {
 
 void frmMainForm::openSetting(const QString& name) {
   const QString address = settingText(name);
-  if (isWebAddress(address)) OpenAddress(address);
+  OpenWebAddress(address);
 }
 
 void frmMainForm::Button12_Click() { openSetting("MembershipAddress"); }

@@ -32,9 +32,11 @@ QString resolveEntry(const QString& raw, const QDir& listFolder) {
   if (entry.isEmpty()) return {};
   if (entry.startsWith(QLatin1String("file://"), Qt::CaseInsensitive)) {
     const QUrl url(entry);
-    // "%00" decodes to a name no file can have, and a list saved with it could not be read back.
+    // "%00" names no file, and "%0D"/"%0A" one no list can hold: a list saved with such a name
+    // could not be read back (NUL) or would name another file.
     const QString local = url.isLocalFile() ? url.toLocalFile() : QString();
-    return local.contains(QChar(0)) ? QString() : QDir::cleanPath(local);
+    const bool listable = !local.contains(QChar(0)) && !local.contains(QLatin1Char('\r')) && !local.contains(QLatin1Char('\n'));
+    return listable ? QDir::cleanPath(local) : QString();
   }
   if (hasUrlScheme(entry)) return {};
   if (hasDriveLetter(entry)) return QDir::cleanPath(platform::paths::toNative(entry));

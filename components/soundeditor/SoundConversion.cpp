@@ -5,6 +5,7 @@
 #include "components/soundeditor/SoundEditorErrors.h"
 #include "components/soundeditor/tags/TagFile.h"
 #include "components/soundeditor/tags/TagPictures.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Paths.h"
 
 #include <QDir>
@@ -125,14 +126,6 @@ void copyPictures(const QString& from, const QString& to) {
   if (added > 0) target->save(*kind);
 }
 
-QString temporaryBeside(const QString& target) {
-  const QFileInfo fi(target);
-  return fi.dir().filePath(QStringLiteral(".%1.part-%2.%3")
-                               .arg(fi.completeBaseName())
-                               .arg(QRandomGenerator::global()->generate(), 0, 36)
-                               .arg(fi.suffix()));
-}
-
 // Moves the finished file to the first free name from `target` on, never over an existing one.
 int moveIntoPlace(const QString& temporary, const QString& target, QString* written) {
   const int fd = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_CLOEXEC);
@@ -189,6 +182,8 @@ int convertSoundFile(const QString& source, const ConversionSettings& settings, 
   decoder->decodeOnThreads();
   Decoded decoded;
   if (int e = decodeInto(*decoder, decoded, stop, progress)) return e;
+  // A source that breaks off or skips damaged data would give a shortened copy under a real name.
+  if (decoder->damaged()) return ErrDamaged;
   decoder.reset();  // the source is closed before anything is written
 
   const audio::SampleStore& s = decoded.store;
@@ -200,7 +195,9 @@ int convertSoundFile(const QString& source, const ConversionSettings& settings, 
   const float gain = peak > 0 ? float(settings.peakPercent / 100.0 / peak) : 1.0f;
   const int ch = s.channels();
   int64_t pos = 0;
-  const QString temporary = temporaryBeside(target);
+  // Noted, so that the next start of any program removes it after a kill mid-conversion.
+  platform::NotedTemporary noted(target, QFileInfo(target).suffix());
+  const QString& temporary = noted.path();
   rc = fromAudioError(audio::encodeTo(
       temporary, *encode, s.sampleRate(), ch, s.frames(),
       [&](float* out, int64_t maxFrames) -> int64_t {
@@ -218,7 +215,7 @@ int convertSoundFile(const QString& source, const ConversionSettings& settings, 
     copyPictures(source, temporary);
   }
   if (rc == ErrNone) rc = moveIntoPlace(temporary, target, written);
-  if (rc != ErrNone) QFile::remove(temporary);
+  if (rc == ErrNone) noted.moved();
   return rc;
 }
 

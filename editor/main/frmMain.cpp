@@ -290,7 +290,7 @@ bool frmMainForm::startPlayers() {
   if (player_->InitPlayers(2, window(), 0, 0, 0, 0) != 0) return true;
   initFailed_ = true;
   MsgBox(initErrorText(player_->GetLastErrorCode()), vbOKOnly, App::Title());
-  OpenAddress(supportPageAddress());
+  OpenWebAddress(supportPageAddress());
   ended_ = true;
   if (endProgram) endProgram();
   return false;

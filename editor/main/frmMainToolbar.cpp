@@ -24,8 +24,7 @@ void openWebPage(const char* setting) {
   } catch (...) {
     return;
   }
-  const QUrl url(page, QUrl::StrictMode);
-  if (url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty()) OpenAddress(page);
+  OpenWebAddress(page);
 }
 
 // One button of the top row: its place (twips, in Frame2), its icon and what a click does.

@@ -14,7 +14,13 @@ int PlenvicList(const uint8_t* data, size_t size) {
   check(plenvic::writeListFile(again, lines));
   QStringList back;
   check(plenvic::readListFile(again, &back));
-  check(back == lines);
+  // Each line's text is UTF-8 or Windows-1252; a byte-order mark opening one is no part of it.
+  auto withoutMarks = [](QStringList l) {
+    for (QString& s : l)
+      while (s.startsWith(QChar(0xFEFF))) s.remove(0, 1);
+    return l;
+  };
+  check(withoutMarks(back) == withoutMarks(lines));
   return 0;
 }
 

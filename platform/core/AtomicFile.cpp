@@ -32,14 +32,15 @@ QString notesFolder() {
   return QFileInfo(SettingsStore::defaultLocation()).absolutePath() + QStringLiteral("/pending-saves");
 }
 
-QString temporaryNameFor(const QString& target) {
+QString temporaryNameFor(const QString& target, const QString& suffix = {}) {
   const QFileInfo fi(target);
-  return fi.absolutePath() + "/." + fi.fileName() + ".part-" + QString::number(QRandomGenerator::global()->generate(), 36);
+  return fi.absolutePath() + "/." + fi.fileName() + ".part-" + QString::number(QRandomGenerator::global()->generate(), 36) +
+         (suffix.isEmpty() ? QString() : "." + suffix);
 }
 
 // Only names this module makes are ever removed by the clean-up.
 bool isOurTemporaryName(const QString& path) {
-  static const QRegularExpression re(QStringLiteral("^\\..+\\.part-[0-9a-z]+$"));
+  static const QRegularExpression re(QStringLiteral("^\\..+\\.part-[0-9a-z]+(\\.[0-9A-Za-z]{1,8})?$"));
   return re.match(QFileInfo(path).fileName()).hasMatch();
 }
 
@@ -73,18 +74,18 @@ int writeAtomically(const QString& given, const std::function<int(const QString&
   if (!QFileInfo(fi.absolutePath()).isDir() || fi.isDir()) return failed;
   struct stat old {};
   const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
-  const QString temp = temporaryNameFor(target);
-  const QByteArray tempName = QFile::encodeName(temp);
-  const QString note = noteTemporary(temp);
+  NotedTemporary temp(target);
+  const QByteArray tempName = QFile::encodeName(temp.path());
   reach("before-write");
-  int rc = write(temp);
+  int rc = write(temp.path());
   if (rc == 0 && replacing) ::chmod(tempName.constData(), old.st_mode & 07777);  // the old file's rights stay
   if (rc == 0 && !fsyncPath(tempName, O_RDONLY)) rc = failed;
   if (rc == 0) reach("before-rename");
   if (rc == 0 && std::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0) rc = failed;
-  if (rc == 0) fsyncPath(QFile::encodeName(fi.absolutePath()), O_RDONLY | O_DIRECTORY);  // the rename itself
-  if (rc != 0) ::unlink(tempName.constData());
-  if (!note.isEmpty()) QFile::remove(note);
+  if (rc == 0) {
+    temp.moved();
+    fsyncPath(QFile::encodeName(fi.absolutePath()), O_RDONLY | O_DIRECTORY);  // the rename itself
+  }
   return rc;
 }
 
@@ -97,6 +98,14 @@ bool writeFileAtomically(const QString& target, const QByteArray& bytes) {
                return f.write(bytes) == bytes.size() && f.flush() ? 0 : 1;
              },
              1) == 0;
+}
+
+NotedTemporary::NotedTemporary(const QString& target, const QString& suffix)
+    : path_(temporaryNameFor(target, suffix)), note_(noteTemporary(path_)) {}
+
+NotedTemporary::~NotedTemporary() {
+  if (!moved_) ::unlink(QFile::encodeName(path_).constData());
+  if (!note_.isEmpty()) QFile::remove(note_);
 }
 
 int removeStaleTemporaries() {

@@ -18,7 +18,26 @@ int writeAtomically(const QString& target, const std::function<int(const QString
 bool writeFileAtomically(const QString& target, const QByteArray& bytes);
 
 // Deletes the noted temporaries of processes that are no longer running; returns how many.
+// Every program runs it at start.
 int removeStaleTemporaries();
+
+// Any other temporary file a program writes beside a target, named by the same rule
+// (".<name>.part-<random>", with `suffix` added when the writer needs one, e.g. "wav") and noted
+// until it is moved into place or dropped, so that a kill leaves nothing the next start misses.
+class NotedTemporary {
+public:
+  explicit NotedTemporary(const QString& target, const QString& suffix = {});
+  ~NotedTemporary();  // removes the file unless it was moved into place, and the note
+  NotedTemporary(const NotedTemporary&) = delete;
+  NotedTemporary& operator=(const NotedTemporary&) = delete;
+  const QString& path() const { return path_; }
+  // The file was renamed into place: only the note goes.
+  void moved() { moved_ = true; }
+
+private:
+  QString path_, note_;
+  bool moved_ = false;
+};
 
 // Test hook: called with "before-write" (temporary noted, nothing written) and "before-rename"
 // (written and flushed). Empty by default.

@@ -92,6 +92,17 @@ StartResult OpenAddress(const QString& urlOrPath) {
   return StartResult{true, {}};
 }
 
+bool isWebAddress(const QString& address) {
+  const QUrl url(address.trimmed(), QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+StartResult OpenWebAddress(const QString& address) {
+  if (!isWebAddress(address)) return failed(QString("%1: not a web address").arg(address.trimmed()));
+  return OpenAddress(address);
+}
+
 std::vector<QStringList> desktopToolCandidates(DesktopTool tool) {
   auto it = overrides().find(tool);
   return it != overrides().end() ? it->second : builtInCandidates(tool);

@@ -27,6 +27,11 @@ StartResult StartExecutable(const QString& program, const QStringList& args = {}
 // Opens a web address (http, https, mailto) or a document (native path or file URL) in the
 // desktop's default handler. Other URL schemes are refused.
 StartResult OpenAddress(const QString& urlOrPath);
+// An http or https address with a host: the only kind a link built from a setting, a list, a tag
+// or a server's reply may open (a file:// address, a script or a relative path never).
+bool isWebAddress(const QString& address);
+// Opens such an address in the desktop's browser; anything else is refused and nothing opens.
+StartResult OpenWebAddress(const QString& address);
 
 // Desktop tools: the first one installed of a list of candidates (each a program + arguments).
 enum class DesktopTool { SoundSettings, SystemMonitor, SystemInformation };

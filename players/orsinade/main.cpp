@@ -1,4 +1,5 @@
 // Orsinade: the two-deck player. The program runs until its window is closed or quit.
+#include "platform/core/AtomicFile.h"
 #include "players/orsinade/frmEditor.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   platform::ui::App::setTitle(QStringLiteral("Orsinade"));
+  platform::removeStaleTemporaries();
   orsinade::frmEditorForm form;
   form.Initialize();
   form.Show();

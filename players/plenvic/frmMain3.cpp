@@ -371,7 +371,7 @@ void frmMain3Form::Button5_Click() {
   if (platform::SettingsStore::instance().value(kSettingsKey, QStringLiteral("MembershipAddress"), address) ==
           platform::SettingsStore::Status::Ok &&
       !address.data.trimmed().isEmpty())
-    OpenAddress(address.data.trimmed());
+    OpenWebAddress(address.data.trimmed());
 }
 
 // ---------------------------------------------------------------------------------------------

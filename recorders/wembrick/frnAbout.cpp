@@ -81,9 +81,7 @@ void frnAboutForm::Button9_Click() { MsgBox(MiniHelpText(), vbOKOnly); }
 // Opens the maker's web page (an http or https address only) and closes the box; a failure to
 // open it is not reported.
 void frnAboutForm::Label3_Click() {
-  const QString address = Label3.Caption();
-  if (address.startsWith("http://", Qt::CaseInsensitive) || address.startsWith("https://", Qt::CaseInsensitive))
-    OpenAddress(address);
+  OpenWebAddress(Label3.Caption());
   Unload();
 }
 

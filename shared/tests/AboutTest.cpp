@@ -71,11 +71,16 @@ TEST_F(AboutTest, AddressesComeFromSettings) {
 }
 
 TEST_F(AboutTest, BadAddressLeavesTheBoxOpen) {
-  MRegistry::SaveRegString("AudioSuite", "About", "MakerAddress", "javascript:void(0)");
-  frnAbout.reset();
-  frnAbout->Show();
-  frnAbout->Label1.Click();
-  EXPECT_TRUE(frnAbout->Loaded());
+  const QString script = tempPath("run.sh");
+  QFile(script).open(QIODevice::WriteOnly);
+  for (const QString& bad : {QString("javascript:void(0)"), "file://" + script, QString("run.sh")}) {
+    MRegistry::SaveRegString("AudioSuite", "About", "MakerAddress", bad);
+    frnAbout.reset();
+    frnAbout->Show();
+    frnAbout->Label1.Click();
+    EXPECT_TRUE(frnAbout->Loaded()) << bad.toStdString();
+  }
+  EXPECT_TRUE(StartLog::entries().empty());
 }
 
 TEST_F(AboutTest, SystemInformationStartsATool) {

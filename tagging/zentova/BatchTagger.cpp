@@ -110,8 +110,8 @@ int32_t TagFile(Tags& tags, const QString& path, const QString& entry, const Sha
     c(tags.ID3V2_TextFrameSet("TCON", v.genre));
     c(tags.ID3V1_FieldSet(4, kComment));
     if (cover) c(tags.ID3V2_PictureFrameAdd(v.coverPath, " ", 0));
-    c.save([&] { return tags.ID3V2_SaveChanges(2, 1); });
-    c.save([&] { return tags.ID3V1_SaveChanges(); });
+    // Both tags in one save, so a kill never leaves a file with one of them written.
+    c.save([&] { return tags.ID3_SaveBoth(); });
   } else if (key == "WMA") {
     if (cover)
       for (int16_t i = tags.WMA_PictureCount() - 1; i >= 0; --i) c(tags.WMA_PictureRemove(i));

@@ -366,7 +366,7 @@ void frmMainForm::openSetting(const QString& name) {
   platform::SettingsStore::Value v;
   if (platform::SettingsStore::instance().value(kSettingsKey, name, v) != platform::SettingsStore::Status::Ok) return;
   const QString address = v.data.trimmed();
-  if (!address.isEmpty()) (void)OpenAddress(address);
+  if (!address.isEmpty()) (void)OpenWebAddress(address);
 }
 
 // ---- playback ---------------------------------------------------------------------------------

@@ -11,11 +11,14 @@
 #include "components/soundeditor/effects/Effects.h"
 #include "components/soundeditor/tags/tests/TagFixtures.h"
 #include "platform/core/Paths.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/ui/testing/UiTest.h"
+#include "testsupport/ChildJob.h"
 #include "testsupport/Signals.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QCryptographicHash>
+#include <atomic>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,6 +54,31 @@ QByteArray oggHashWithoutSerial(const QString& path) {
   }
   return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
+
+// A WAV run of the sources args[1..] into the folder args[0], every question answered Yes, each
+// target's rename reported as "rename-<n>".
+const ChildJob batchJob("tessomar-batch", [](const QStringList& args) {
+  DialogScript& script = DialogScript::instance();
+  script.activate();
+  script.setFailureHandler([](const QString&) {});
+  // Outputs are encoded on worker threads, several at once.
+  static std::atomic<int> renames{0};
+  platform::setAtomicWriteProbe([](const char* stage) {
+    if (QByteArray(stage) == "before-rename") reachPoint(QString("rename-%1").arg(++renames).toUtf8().constData());
+  });
+  tessomar::frmMainForm& f = frmMain.get();
+  f.Show();
+  for (const QString& source : args.mid(1)) {
+    f.lstFiles.AddItem(source);
+    script.answerMsgBox(vbYes);  // replace the existing target
+  }
+  script.answerMsgBox(vbOK);
+  f.txtPath.setText(args.value(0) + "/");
+  f.Option3.setValue(true);
+  f.Button6.Click();
+  frmExport->CommandOK.Click();
+  return script.last().text == BatchLoop::kCompleted ? 0 : 1;
+});
 
 // ---- rules ------------------------------------------------------------------------------------
 
@@ -635,6 +663,35 @@ TEST_F(BatchRunTest, PreviewWritesTheScratchFileAndPlays) {
   DoEvents();
   EXPECT_EQ(f().ActiveSoundEditor1.PlayerStatus(), 1);
   EXPECT_EQ(f().Caption(), "Tessomar");  // the preview changes no caption
+}
+
+// A batch killed anywhere: each target is its old self byte for byte or the complete new file,
+// and no temporary outlives the next start.
+TEST_F(BatchRunTest, AKilledBatchLeavesEachTargetOldOrWhole) {
+  QStringList sources;
+  for (int i = 0; i < 3; ++i) sources << source(QString("in/s%1.wav").arg(i), sine(300 + 200 * i, 3.0, 44100, 2, 0.3));
+  const QString out = tempPath("out");
+  ASSERT_EQ(runJob("tessomar-batch", QStringList{out} + sources), 0);
+  QMap<QString, QByteArray> fresh;
+  for (const QString& t : QDir(out).entryList(QDir::Files)) fresh[t] = fileBytes(out + "/" + t);
+  ASSERT_EQ(fresh.keys(), (QStringList{"s0.wav", "s1.wav", "s2.wav"}));
+  const QByteArray old = "RIFF an old target";
+
+  const struct { const char* point; bool pause; } kills[] = {{"rename-1", true}, {"rename-2", true}, {"rename-1", false}};
+  for (const auto& k : kills) {
+    SCOPED_TRACE(std::string(k.point) + (k.pause ? "" : " (kill while running)"));
+    for (const QString& t : fresh.keys()) writeFile(out + "/" + t, old);
+    const bool killed = killJobAt("tessomar-batch", QStringList{out} + sources, k.point, k.pause);
+    if (k.pause) {
+      EXPECT_TRUE(killed);
+    }
+    for (const QString& t : fresh.keys()) {
+      const QByteArray now = fileBytes(out + "/" + t);
+      EXPECT_TRUE(now == old || now == fresh[t]) << t.toStdString() << " " << now.size();
+    }
+    platform::removeStaleTemporaries();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), fresh.keys());
+  }
 }
 
 }  // namespace

@@ -63,10 +63,6 @@ TEST(BatchRulesTest, ListPathsEndingsTargetAndAddresses) {
   EXPECT_EQ(targetPathOf(""), "");
   EXPECT_EQ(targetPathOf("/out"), "/out/");
   EXPECT_EQ(targetPathOf("/"), "/");
-  EXPECT_TRUE(isWebAddress("https://example.com/join"));
-  EXPECT_FALSE(isWebAddress("file:///etc/passwd"));
-  EXPECT_FALSE(isWebAddress("javascript:alert(1)"));
-  EXPECT_FALSE(isWebAddress(""));
   EXPECT_EQ(addDialogFilter().count('|'), 15);
   EXPECT_TRUE(addDialogFilter().startsWith("Supported sound formats (*.mp3;*.mp2;*.wav;"));
   EXPECT_TRUE(addDialogFilter().endsWith("CD tracks (*.cda)|*.cda"));

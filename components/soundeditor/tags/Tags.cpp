@@ -96,6 +96,17 @@ int32_t Tags::hold(Kind k, Change change) {
   return done(result);
 }
 
+namespace {
+bool copyInto(const QString& from, const QString& to) {
+  QFile in(from), out(to);
+  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+  QByteArray block;
+  while (!(block = in.read(1 << 20)).isEmpty())
+    if (out.write(block) != block.size()) return false;
+  return in.error() == QFileDevice::NoError && out.flush();
+}
+}  // namespace
+
 int32_t Tags::rewrite(const std::function<bool(TagFile&)>& write, qint64 growth) {
   const QFileInfo info(path_);
   if (!info.exists()) return ErrFileMissing;
@@ -104,7 +115,9 @@ int32_t Tags::rewrite(const std::function<bool(TagFile&)>& write, qint64 growth)
   if (disk.isValid() && disk.bytesAvailable() < info.size() + growth + kSaveHeadroom) return ErrWriteFailed;
   const TagFile::Format format = view_->format();
   const int rc = audio::writeAtomically(path_, [&](const QString& temp) {
-    if (!QFile::copy(path_, temp)) return int(audio::WriteFailed);
+    // Copied into the noted temporary itself: QFile::copy would go through a name of its own
+    // that a kill leaves behind.
+    if (!copyInto(path_, temp)) return int(audio::WriteFailed);
     int32_t error = ErrNone;
     {
       auto copy = TagFile::open(temp, true, error);
@@ -125,19 +138,27 @@ void Tags::reopen() {
     for (auto& change : held_[slot(k)]) change(*view_);
 }
 
-int32_t Tags::save(Kind k) {
-  if (!source(k)) return lastError_;
-  auto& changes = held_[slot(k)];
+int32_t Tags::save(std::initializer_list<Kind> kinds) {
+  qint64 growth = 0;
+  for (Kind k : kinds) {
+    if (!source(k)) return lastError_;
+    growth += heldBytes_[slot(k)];
+  }
   const int32_t result = rewrite(
       [&](TagFile& copy) {
-        for (auto& change : changes)
-          if (change(copy) != ErrNone) return false;
-        return copy.save(k);
+        for (Kind k : kinds) {
+          for (auto& change : held_[slot(k)])
+            if (change(copy) != ErrNone) return false;
+          if (!copy.save(k)) return false;
+        }
+        return true;
       },
-      heldBytes_[slot(k)]);
+      growth);
   if (result == ErrNone) {
-    changes.clear();
-    heldBytes_[slot(k)] = 0;
+    for (Kind k : kinds) {
+      held_[slot(k)].clear();
+      heldBytes_[slot(k)] = 0;
+    }
     reopen();
   }
   return done(result);
@@ -167,17 +188,18 @@ int32_t Tags::numberedSet(Kind k, int32_t field, const QString& value) {
 
 QString Tags::ID3V1_FieldGet(int32_t field) { return numberedGet(Kind::Id3v1, field); }
 int32_t Tags::ID3V1_FieldSet(int32_t field, const QString& value) { return numberedSet(Kind::Id3v1, field, value); }
-int32_t Tags::ID3V1_SaveChanges() { return save(Kind::Id3v1); }
+int32_t Tags::ID3V1_SaveChanges() { return save({Kind::Id3v1}); }
+int32_t Tags::ID3_SaveBoth() { return save({Kind::Id3v2, Kind::Id3v1}); }
 int32_t Tags::ID3V1_RemoveTag() { return removeTag(Kind::Id3v1); }
 
 QString Tags::APE_FieldGet(int32_t field) { return numberedGet(Kind::Ape, field); }
 int32_t Tags::APE_FieldSet(int32_t field, const QString& value) { return numberedSet(Kind::Ape, field, value); }
-int32_t Tags::APE_SaveChanges() { return save(Kind::Ape); }
+int32_t Tags::APE_SaveChanges() { return save({Kind::Ape}); }
 int32_t Tags::APE_RemoveTag() { return removeTag(Kind::Ape); }
 
 QString Tags::MP4_FieldGet(int32_t field) { return numberedGet(Kind::Mp4, field); }
 int32_t Tags::MP4_FieldSet(int32_t field, const QString& value) { return numberedSet(Kind::Mp4, field, value); }
-int32_t Tags::MP4_SaveChanges() { return save(Kind::Mp4); }
+int32_t Tags::MP4_SaveChanges() { return save({Kind::Mp4}); }
 int32_t Tags::MP4_RemoveTag() { return removeTag(Kind::Mp4); }
 
 QString Tags::OGG_FieldGet(int32_t field) { return numberedGet(Kind::Ogg, field); }
@@ -185,7 +207,7 @@ int32_t Tags::OGG_FieldSet(int32_t field, const QString& value) { return OGG_Fie
 int32_t Tags::OGG_FieldSet(int32_t field, const QString& value, EmptyText empty) {
   return hold(Kind::Ogg, [field, value, empty](TagFile& f) { return numberedFieldSet(f, Kind::Ogg, field, value, empty); });
 }
-int32_t Tags::OGG_SaveChanges() { return save(Kind::Ogg); }
+int32_t Tags::OGG_SaveChanges() { return save({Kind::Ogg}); }
 int32_t Tags::OGG_RemoveTag() { return removeTag(Kind::Ogg); }
 
 QString Tags::ID3V2_TextFrameGet(const QString& id) {
@@ -232,7 +254,7 @@ int32_t Tags::ID3V2_CommentFrameRemove(int16_t index) {
 int32_t Tags::ID3V2_SaveChanges(int32_t version, int32_t option) {
   (void)option;  // both options write the same v2.3 tag
   if (version != 2) return done(ErrInvalidArgument);
-  return save(Kind::Id3v2);
+  return save({Kind::Id3v2});
 }
 
 int32_t Tags::ID3V2_RemoveTag() { return removeTag(Kind::Id3v2); }
@@ -250,7 +272,7 @@ int32_t Tags::WMA_AttributeSet(const QString& name, const QString& value, EmptyT
   return hold(Kind::Wma, [name, value, empty](TagFile& f) { return wmaAttributeSet(f, name, value, empty); });
 }
 
-int32_t Tags::WMA_SaveChanges() { return save(Kind::Wma); }
+int32_t Tags::WMA_SaveChanges() { return save({Kind::Wma}); }
 int32_t Tags::WMA_RemoveTag() { return removeTag(Kind::Wma); }
 
 QString Tags::FLAC_FieldGet(const QString& name) {
@@ -262,7 +284,7 @@ int32_t Tags::FLAC_FieldSet(const QString& name, const QString& value) {
   return hold(Kind::Flac, [name, value](TagFile& f) { return flacFieldSet(f, name, value); });
 }
 
-int32_t Tags::FLAC_SaveChanges() { return save(Kind::Flac); }
+int32_t Tags::FLAC_SaveChanges() { return save({Kind::Flac}); }
 int32_t Tags::FLAC_RemoveTag() { return removeTag(Kind::Flac); }
 
 // ---- pictures ---------------------------------------------------------------------------------

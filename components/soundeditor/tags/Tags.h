@@ -38,6 +38,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,8 @@ public:
   int32_t ID3V1_FieldSet(int32_t field, const QString& text);
   int32_t ID3V1_SaveChanges();
   int32_t ID3V1_RemoveTag();
+  // The held ID3v2 and ID3v1 changes in one save: a kill leaves the file with both or neither.
+  int32_t ID3_SaveBoth();
 
   QString APE_FieldGet(int32_t field);
   int32_t APE_FieldSet(int32_t field, const QString& text);
@@ -170,7 +173,7 @@ private:
   TagFile* source(Kind k);
   // Applies the change to the view now and keeps it for the kind's next save.
   int32_t hold(Kind k, Change change);
-  int32_t save(Kind k);
+  int32_t save(std::initializer_list<Kind> kinds);
   int32_t removeTag(Kind k);
   // Copies the source beside itself, runs `write` on the copy and renames it over the source.
   int32_t rewrite(const std::function<bool(TagFile&)>& write, qint64 growth);

@@ -1,6 +1,10 @@
 #include "components/soundeditor/ActiveSoundEditor.h"
 
 #include "components/soundeditor/tags/tests/TagFixtures.h"
+#include "components/soundeditor/SoundConversion.h"
+#include "components/soundeditor/tags/Tags.h"
+#include "platform/core/AtomicFile.h"
+#include "testsupport/ChildJob.h"
 #include "testsupport/Signals.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -22,6 +26,29 @@ QString tagOf(const QString& path, const QString& key) {
   runTool({"ffprobe", "-v", "error", "-show_entries", "format_tags=" + key, "-of", "default=nw=1:nk=1", path}, &out);
   return out.trimmed();
 }
+
+// Converts args[0] into the folder args[1] as WAV, reporting a point once the output is half written.
+const ChildJob convertJob("convert-one", [](const QStringList& args) {
+  ConversionSettings settings;
+  settings.folder = args.value(1);
+  std::atomic<bool> stop{false};
+  bool halfway = false;
+  return convertSoundFile(args.value(0), settings, stop, [&](int percent) {
+    if (percent >= 70 && !halfway) {
+      halfway = true;
+      reachPoint("mid-conversion");
+    }
+  });
+});
+
+// Sets the ID3v1 title of args[0], reporting the points of the save.
+const ChildJob tagJob("tag-write", [](const QStringList& args) {
+  platform::setAtomicWriteProbe([](const char* stage) { reachPoint(stage); });
+  Tags tags;
+  tags.LoadFromFile(args.value(0));
+  tags.ID3V1_FieldSet(0, QStringLiteral("A new title"));
+  return tags.ID3V1_SaveChanges();
+});
 
 class ConversionTest : public SuiteTest {
 protected:
@@ -249,6 +276,41 @@ TEST_F(ConversionTest, FoldersAddTheirSoundFilesByName) {
   EXPECT_EQ(ed.BatchCount(), 0);
   ed.EncodeFormats().FormatKind = audio::KindAcm;
   EXPECT_EQ(ed.ConvertFile(tempPath("music/s0.wav")), ErrUnsupported);
+}
+
+// A conversion or a tag save killed midway leaves its temporary file; the start-up clean-up of the
+// next program removes it, but never the temporary of a program that is still running.
+TEST_F(ConversionTest, KilledJobsLeaveNoTemporaryAfterTheNextStart) {
+  const QString source = tempPath("in/long.wav");
+  ASSERT_TRUE(writeWav(source, stereoTones(440, 660, 60.0, 44100)));
+  const QString out = folder("out");
+  const QString tagged = tempPath("tags/song.mp3");
+  ASSERT_TRUE(encodeWithFfmpeg(sine(440, 2.0, 44100), tagged, {"-c:a", "libmp3lame", "-b:a", "64k"}));
+  const QByteArray song = fileBytes(tagged);
+  const struct {
+    const char* job;
+    QStringList args;
+    const char* point;
+    QString folder;
+    QStringList after;  // the folder's files once the temporary is gone
+  } kills[] = {
+      {"convert-one", {source, out}, "mid-conversion", out, {}},
+      {"tag-write", {tagged}, "before-rename", tempPath("tags"), {"song.mp3"}},
+  };
+  for (const auto& k : kills) {
+    SCOPED_TRACE(k.job);
+    const QDir dir(k.folder);
+    QStringList whileRunning;
+    EXPECT_TRUE(killJobAt(k.job, k.args, k.point, true, [&] {
+      platform::removeStaleTemporaries();  // another program starts while the job still runs
+      whileRunning = dir.entryList(QDir::Files | QDir::Hidden);
+    }));
+    ASSERT_EQ(whileRunning.size(), k.after.size() + 1) << whileRunning.join(", ").toStdString();
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), whileRunning) << "the kill leaves the temporary";
+    EXPECT_GE(platform::removeStaleTemporaries(), 1);
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), k.after);
+  }
+  EXPECT_EQ(fileBytes(tagged), song) << "the killed save left the old file";
 }
 
 }  // namespace

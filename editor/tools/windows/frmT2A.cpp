@@ -251,7 +251,7 @@ QString SpeechEnginesPage() {
 
 void frmT2AForm::Label1_Click() {
   try {
-    (void)OpenAddress(SpeechEnginesPage());
+    (void)OpenWebAddress(SpeechEnginesPage());
   } catch (const std::exception&) {
   }
 }

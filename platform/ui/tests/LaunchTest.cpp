@@ -67,6 +67,24 @@ TEST_F(LaunchTest, AddressesAreOpenedOnlyForSafeSchemes) {
   EXPECT_EQ(StartLog::entries()[1].address, QUrl::fromLocalFile(doc).toString());
 }
 
+// Links built from settings, lists, tags and replies open web pages only.
+TEST_F(LaunchTest, LinksOpenOnlyWebAddresses) {
+  QString script = tempPath("run.sh");
+  QFile(script).open(QIODevice::WriteOnly);
+  for (const QString& bad : {QUrl::fromLocalFile(script).toString(), script, QString("FILE://") + script,
+                             QString("javascript:alert(1)"), QString("pages/join.html"), QString("run.sh"),
+                             QString("mailto:someone@example.com"), QString("http://"), QString("https:///path"),
+                             QString("ftp://example.com/x"), QString("data:text/html,<b>x</b>"), QString()}) {
+    EXPECT_FALSE(isWebAddress(bad)) << bad.toStdString();
+    EXPECT_FALSE(OpenWebAddress(bad).ok) << bad.toStdString();
+  }
+  EXPECT_TRUE(StartLog::entries().empty());
+  EXPECT_TRUE(OpenWebAddress(" https://www.example.com/join?a=1 ").ok);
+  EXPECT_TRUE(OpenWebAddress("HTTP://Example.com/").ok);
+  ASSERT_EQ(StartLog::entries().size(), 2u);
+  EXPECT_EQ(StartLog::entries()[0].address, "https://www.example.com/join?a=1");
+}
+
 TEST_F(LaunchTest, DesktopToolsTakeTheFirstInstalledCandidate) {
   QString tool = makeProgram("monitor-tool");
   setDesktopToolCandidates(DesktopTool::SystemMonitor, {{"no-such-monitor-here"}, {tool, "--tab"}});

@@ -3,6 +3,8 @@
 #include "players/plenvic/tests/PlenvicFixture.h"
 #include "platform/ui/TextFit.h"
 #include "players/plenvic/ListFile.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/ui/Launch.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +34,24 @@ TEST_F(PlenvicWindow, StartsWithTheLoadStepsThenThePresetList) {
   // No volume, band or speed sent at start-up.
   EXPECT_EQ(takeCalls().filter(QRegularExpression("^(Set|Equalizer|Dmo)")), QStringList{});
   EXPECT_EQ(platform::ui::textsThatDoNotFit(f().window()), QStringList());  // no caption cut
+}
+
+// Membership opens the address of its setting only when that is a web page.
+TEST_F(PlenvicWindow, MembershipOpensOnlyAWebAddress) {
+  auto setAddress = [](const QString& a) {
+    platform::SettingsStore::instance().setValue(QStringLiteral("SOFTWARE\\AudioSuite\\Plenvic"), QStringLiteral("MembershipAddress"),
+                                                 {platform::SettingsStore::String, a});
+  };
+  const QString script = writeFile(tempPath("join.sh"), "#!/bin/sh\n");
+  for (const QString& bad : {"file://" + script, script, QString("javascript:alert(1)"), QString("join.sh")}) {
+    setAddress(bad);
+    f().Button5.Click();
+  }
+  EXPECT_TRUE(platform::ui::StartLog::entries().empty());
+  setAddress("https://members.example.org/join");
+  f().Button5.Click();
+  ASSERT_EQ(platform::ui::StartLog::entries().size(), 1u);
+  EXPECT_EQ(platform::ui::StartLog::entries()[0].address, "https://members.example.org/join");
 }
 
 TEST_F(PlenvicWindow, OneNamePlaysOnceOrOverAndOver) {

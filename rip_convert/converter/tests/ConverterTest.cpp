@@ -424,14 +424,18 @@ TEST_F(ConverterTest, FilesThatCannotBeConvertedAreCountedOnce) {
   const QString text = writeFile(tempPath("in/words.mp3"), "not a sound at all, only words in a file\n");
   const QString gone = source("in/gone.wav");
   const QString empty = writeFile(tempPath("in/empty.wav"), "");
-  for (const QString& p : {a, text, gone, a, empty}) f.List1.AddItem(p);
+  // An MP3 whose first 20 KB of 160 are all there: it decodes short of the length it declares.
+  const QString whole = tempPath("whole/cut.mp3");
+  ASSERT_TRUE(encodeWithFfmpeg(sine(440, 10.0, 44100), whole, {"-c:a", "libmp3lame", "-b:a", "128k"}));
+  const QString cut = writeFile(tempPath("in/cut.mp3"), fileBytes(whole).left(20000));
+  for (const QString& p : {a, text, gone, a, empty, cut}) f.List1.AddItem(p);
   QFile::remove(gone);  // deleted between adding and START
   f.TextOutputPath.setText(out);
   choose("OGG Vorbis");
   script().answerMsgBox(vbOK);
   runAll();
-  EXPECT_EQ(script().last().text, "Conversion completed: 3 file(s) could not be converted.");
-  EXPECT_EQ(filesIn(out), (QStringList{"a (2).ogg", "a.ogg"}));  // the same file twice: two outputs
+  EXPECT_EQ(script().last().text, "Conversion completed: 4 file(s) could not be converted.");
+  EXPECT_EQ(filesIn(out), (QStringList{"a (2).ogg", "a.ogg"}));  // the same file twice: two outputs; nothing of cut.mp3
 
   // A missing output folder: every file fails, one message, nothing written anywhere.
   f.TextOutputPath.setText(tempPath("nowhere"));

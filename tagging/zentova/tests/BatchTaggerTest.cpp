@@ -4,11 +4,26 @@
 #include "components/soundeditor/tags/Tags.h"
 #include "components/soundeditor/tags/tests/TagFixtures.h"
 #include "tagging/zentova/BatchTagger.h"
+#include "platform/core/AtomicFile.h"
+#include "testsupport/ChildJob.h"
 
 using namespace zentova;
 using namespace tagtest;
 
 namespace {
+
+// A run over the files in args, reporting each save's rename as "rename-<n>".
+const suite::test::ChildJob runJob("zentova-run", [](const QStringList& files) {
+  static int renames = 0;
+  platform::setAtomicWriteProbe([](const char* stage) {
+    if (QByteArray(stage) == "before-rename") suite::test::reachPoint(QString("rename-%1").arg(++renames).toUtf8().constData());
+  });
+  soundeditor::Tags tags;
+  const SharedValues v{"Artist", "Album", "Rock", "1999", {}};
+  for (const QString& f : files)
+    if (TagFile(tags, f, "3:A title", v) != 0) return 1;
+  return 0;
+});
 
 class BatchTagger : public ::testing::Test {
 protected:
@@ -177,6 +192,37 @@ TEST_F(BatchTagger, SkippedAndRefusedFiles) {
   const QString text = dir_.filePath("fake.mp3");
   suite::test::writeFile(text, "plain text, no audio");
   EXPECT_NE(TagFile(tags_, text, ":", v), 0);
+}
+
+// A run killed anywhere: every file is its old self byte for byte or completely tagged.
+TEST_F(BatchTagger, AKilledRunLeavesEachFileOldOrWhole) {
+  const QStringList files{audio("a.mp3"), audio("b.ogg"), audio("c.flac"), audio("d.mp3")};
+  QMap<QString, QByteArray> old, tagged;
+  for (const QString& f : files) old[f] = suite::test::fileBytes(f);
+  ASSERT_EQ(suite::test::runJob("zentova-run", files), 0);
+  for (const QString& f : files) tagged[f] = suite::test::fileBytes(f);
+  for (const QString& f : files) ASSERT_NE(tagged[f], old[f]) << f.toStdString();
+
+  const struct { const char* point; bool pause; } kills[] = {{"rename-1", true}, {"rename-3", true}, {"rename-2", false}};
+  for (const auto& k : kills) {
+    SCOPED_TRACE(k.point);
+    for (const QString& f : files) suite::test::writeFile(f, old[f]);
+    const bool killed = suite::test::killJobAt("zentova-run", files, k.point, k.pause);
+    if (k.pause) {
+      EXPECT_TRUE(killed);
+    }
+    int whole = 0;
+    for (const QString& f : files) {
+      const QByteArray now = suite::test::fileBytes(f);
+      EXPECT_TRUE(now == old[f] || now == tagged[f]) << f.toStdString();
+      whole += now == tagged[f];
+    }
+    if (k.pause) {
+      EXPECT_EQ(whole, QString(k.point).back().digitValue() - 1) << "the files before the kill are done";
+    }
+    platform::removeStaleTemporaries();
+    EXPECT_EQ(QDir(dir_.path()).entryList({".*part*"}, QDir::Files | QDir::Hidden), QStringList{});
+  }
 }
 
 }  // namespace

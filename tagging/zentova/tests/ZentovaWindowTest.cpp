@@ -285,9 +285,15 @@ TEST_F(ZentovaWindow, HelpBoxesAndPages) {
   f().mnuAbout.choose();
   EXPECT_TRUE(frnAbout->Visible());
 
-  // Pages come from settings only: unset opens nothing, set opens that address.
+  // Pages come from settings only: unset opens nothing, set opens that address if it is a web one.
   f().Button11.Click();
   f().mnuSupport.choose();
+  for (const char* bad : {"file:///bin/sh", "javascript:alert(1)", "search.html"}) {
+    platform::SettingsStore::instance().setValue(kSettingsKey, "ImageSearchAddress", {platform::SettingsStore::String, bad});
+    platform::SettingsStore::instance().setValue(kSettingsKey, "SupportAddress", {platform::SettingsStore::String, bad});
+    f().Button11.Click();
+    f().mnuSupport.choose();
+  }
   EXPECT_TRUE(StartLog::entries().empty());
   platform::SettingsStore::instance().setValue(kSettingsKey, "ImageSearchAddress",
                                                {platform::SettingsStore::String, "https://images.example.org/"});
