@@ -85,9 +85,10 @@ void frnAboutForm::Design() {
   setShowInTaskbar(false);
   setStartUpPosition(vbStartUpWindowsDefault);
   setBackColor(vbWhite);
-  setClientSize(6060, 3270);
+  const int height = texts_.fourthLine ? 3600 : 3270;
+  setClientSize(6060, height);
 
-  Image1.Move(0, -720, 6195, 3855);
+  Image1.Move(0, 0, 6060, height);
   Image1.setStretch(true);
   if (texts_.picture.isEmpty() || !Image1.LoadPicture(texts_.picture)) Image1.LoadPicture(bannerFile());
   Image1.setToolTipText("Click for navigation to Nolvaric...");
@@ -104,9 +105,10 @@ void frnAboutForm::Design() {
   Label5.setBackStyle(vbTransparent);
   line(Label1, texts_.maker, 840, 2520, 4455, 255);
   Label1.setFontBold(true);
-  line(Label2, texts_.slogan, 840, 2760, 4455, 375);
-  line(Label3, texts_.makerAddress, 840, 3000, 4455, 375);
-  line(Label4, texts_.productAddress, 840, 4080, 4455, 375);
+  line(Label2, texts_.slogan, 840, 2760, 4455, 255);
+  line(Label3, texts_.makerAddress, 840, 3000, 4455, 255);
+  line(Label4, texts_.productAddress, 840, 3240, 4455, 255);
+  Label4.setVisible(texts_.fourthLine);
   for (Label* l : {&Label1, &Label2, &Label3, &Label4}) l->setBackColor(vbWhite);
   for (Label* l : {&Label3, &Label4}) {
     l->setForeColor(vbBlue);

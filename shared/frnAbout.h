@@ -18,6 +18,8 @@ struct AboutTexts {
   QString makerAddress = "https://www.example.com/";
   QString productAddress = "https://www.example.com/quorvel/";
   QString picture;  // image file; empty = the built-in banner
+  // The fourth line (productAddress) inside a taller box; without it that label stays hidden.
+  bool fourthLine = false;
 
   // Defaults with the settings applied; product is the program's own line.
   static AboutTexts load(const QString& product = "Quorvel PRO v2018.1");

@@ -70,8 +70,8 @@ void BatchMainForm::designCommon() {
   List2.setForeColor(vbWhite);
   List2.setToolTipText("Drag and Drop audio file to load...");
   List2.setOLEDropMode(1);
-  Shape1.setBorderStyle(1);
-  Shape1.setBackColor(RGB(128, 128, 128));
+  Shape1.setBorderColor(RGB(128, 128, 128));
+  Shape1.setBorderWidth(2);
   Image1.setStretch(true);
   Button8.setCaption("Clear");
   Text2.setVisible(false);

@@ -43,7 +43,7 @@ public:
   platform::ui::Label Label16{Frame8, "Label16"};
   platform::ui::ListBox List2{Frame8, "List2"};
   platform::ui::Image Image1{Frame8, "Image1"};
-  platform::ui::Label Shape1{Frame8, "Shape1"};
+  platform::ui::Shape Shape1{Frame8, "Shape1"};
   platform::ui::CommandButton Button8{Frame8, "Button8"};
   platform::ui::TextBox Text2{Frame8, "Text2"};
   platform::ui::Frame Frame7{this, "Frame7"};

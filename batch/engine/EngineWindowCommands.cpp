@@ -204,7 +204,8 @@ void EngineWindow::mnuFileExport_Click() {
   if (strExportFile.isEmpty()) return;
   switch (int16_t(index)) {
     case 1:
-      strExportFile += ".mp3";
+      // The dialog gives a name typed without an extension the type's own already.
+      if (!strExportFile.endsWith(".mp3", Qt::CaseInsensitive)) strExportFile += ".mp3";
       frmMP3_Export->engine = &ActiveSoundEditor1;
       frmMP3_Export->Show();
       break;

@@ -15,13 +15,16 @@ SliderBoxMirror::SliderBoxMirror(Slider& slider, TextBox& box, float& member)
 }
 
 void SliderBoxMirror::sliderMoved() {
-  member_ = float(slider_.Value()) / 100.0f;
-  const QString text = localeNumber(double(member_));
-  box_.setText(text);
-  slider_.setToolTipText(text);
+  const double v = slider_.Value() / 100.0;
+  slider_.setToolTipText(localeNumber(v));
+  // While the box's own text moves the slider, the box keeps what the user typed.
+  if (typing_) return;
+  member_ = float(v);
+  box_.setText(localeNumber(v));
 }
 
-// "" and "-" are a number being typed; a value the slider cannot show is held at its end.
+// "" and "-" are a number being typed and any other non-number keeps the last value; a value the
+// slider cannot show is held at its end.
 void SliderBoxMirror::boxChanged() {
   const QString text = box_.Text();
   double v = 0;
@@ -33,7 +36,9 @@ void SliderBoxMirror::boxChanged() {
     return;  // the new text comes back here
   }
   member_ = float(v);
-  slider_.setValue(int(roundHalfEven(double(member_) * 100.0)));
+  typing_ = true;
+  slider_.setValue(int(roundHalfEven(v * 100.0)));
+  typing_ = false;
 }
 
 namespace {

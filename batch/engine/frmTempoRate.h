@@ -17,6 +17,7 @@ private:
   platform::ui::Slider& slider_;
   platform::ui::TextBox& box_;
   float& member_;
+  bool typing_ = false;
 };
 
 class frmTempoRateForm : public EffectDialog {

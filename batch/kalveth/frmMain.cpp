@@ -107,6 +107,7 @@ void frmMainForm::Form_Load() {
 void frmMainForm::Button5_Click() {
   AboutTexts texts = AboutTexts::load("Kalveth");
   texts.productAddress = "HELP FILES...";
+  texts.fourthLine = true;
   frnAbout->setTexts(texts);
   frnAbout->Label4.Click = [] {
     StartProgram(kHelpProgram);

@@ -147,6 +147,7 @@ void frmMainForm::Button5_Click() {
   AboutTexts texts = AboutTexts::load(kProduct);
   const QString membership = settingText("MembershipAddress");
   if (!membership.isEmpty()) texts.productAddress = membership;
+  texts.fourthLine = true;
   frnAbout->setTexts(texts);
   // The slogan opens the maker's site and the membership line its page; each closes the box.
   frnAbout->Label2.Click = [] {

@@ -270,10 +270,10 @@ TEST_F(MorquelWindow, ExistingFileQuestionNoKeepsItYesReplacesIt) {
 TEST_F(MorquelWindow, UnwritableTargetReportsAndSavesNothing) {
   f().cmdPlay.Click();
   const QString path = tempDir() + "/no/such/folder/x.wav";
-  script().answerSave(path).answerMsgBox(vbOK);
+  // The save dialog itself says so and goes back; Cancel there saves nothing.
+  script().answerSave(path).answerMsgBox(vbOK).cancelFile();
   f().cmdSave.Click();
-  EXPECT_EQ(script().last().text, "Could not write " + path);
-  EXPECT_EQ(script().last().title, "Saving WAV");
+  EXPECT_TRUE(script().shownOf(DialogScript::Kind::MsgBox).back().text.contains("Path does not exist."));
   EXPECT_FALSE(QFileInfo::exists(path));
   EXPECT_TRUE(f().PlayedSinceChange);  // nothing was saved
 }

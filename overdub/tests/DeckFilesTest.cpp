@@ -211,12 +211,14 @@ TEST_F(DeckFilesTest, OggAtOnceSelectionExactlyAndWhatCannotBeWritten) {
   EXPECT_EQ(script().last().text, "Cannot save file " + tempPath("song.wma") + ": unsupported file type");
   EXPECT_FALSE(QFile::exists(tempPath("song.wma")));
 
-  // A folder that cannot be written: the message; the dialog's OK says so and stays open.
-  const QString blocked = writeFile(tempPath("blocked"), "a file, not a folder") + "/new.wav";
-  script().answerSave(blocked).answerMsgBox(vbOK);
+  // A name that cannot be written (a folder stands there): the message; the dialog's OK says so
+  // and stays open.
+  const QString blocked = tempPath("blocked/new.wav");
+  QDir().mkpath(blocked);
+  script().answerSave(blocked).answerMsgBox(vbYes).answerMsgBox(vbOK);  // replace it? yes
   w.mnuSaveSelectedAs.choosePopupItem();
   EXPECT_TRUE(script().last().text.startsWith("Cannot save file " + blocked + " due to error "));
-  script().answerSave(blocked);
+  script().answerSave(blocked).answerMsgBox(vbYes);
   w.mnuSaveAs.choosePopupItem();
   script().answerMsgBox(vbOK);
   frmConvert->cmdOk.Click();
@@ -245,9 +247,10 @@ TEST_F(DeckFilesTest, LyricsLoadAndSaveAsPlainText) {
   EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
   c.setPosition(7);
   EXPECT_EQ(c.charFormat().fontWeight(), QFont::Normal);
+  // A name typed bare takes the text type's extension.
   script().answerSave(tempPath("out"));
   w.mnuLryicsSaveAs.choosePopupItem();
-  const QByteArray saved = fileBytes(tempPath("out"));
+  const QByteArray saved = fileBytes(tempPath("out.txt"));
   EXPECT_FALSE(saved.contains("{\\rtf"));
   EXPECT_TRUE(saved.contains("\r\nend"));
 
@@ -260,7 +263,8 @@ TEST_F(DeckFilesTest, LyricsLoadAndSaveAsPlainText) {
   script().answerOpen({tempPath("missing.txt")}).answerMsgBox(vbOK);
   w.mnuLoadLryicsFile.choosePopupItem();
   EXPECT_EQ(script().last().text, "EROR: there has been a problem opening this file.");
-  script().answerSave(tempDir() + "/no/such/x.txt").answerMsgBox(vbOK);
+  QDir().mkpath(tempPath("taken.txt"));
+  script().answerSave(tempPath("taken.txt")).answerMsgBox(vbYes).answerMsgBox(vbOK);
   w.mnuLryicsSaveAs.choosePopupItem();
   EXPECT_EQ(script().last().text, "ERROR: there has been a problem saving this file.");
   EXPECT_EQ(w.Rich.Text(), shown);

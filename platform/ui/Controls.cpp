@@ -301,6 +301,8 @@ void TextBox::setText(const QString& text) {
   QWidget* wd = widget();
   if (!wd) return;
   QString before = Text();
+  // The same text again leaves the box alone: the caret stays where the user is typing.
+  if (qobject_cast<QLineEdit*>(wd) && (maxLength_ > 0 ? text.left(maxLength_) : text) == before) return;
   {
     QSignalBlocker block(wd);
     if (auto* e = qobject_cast<QLineEdit*>(wd)) {

@@ -13,10 +13,13 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+
+#include <memory>
 
 namespace platform::ui {
 
@@ -257,12 +260,6 @@ bool CommonDialog::cancelled() {
   return false;
 }
 
-namespace {
-QString withDefaultExt(const QString& path, const QString& ext) {
-  if (ext.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
-  return path + "." + (ext.startsWith('.') ? ext.mid(1) : ext);
-}
-}  // namespace
 
 bool CommonDialog::ShowOpen() {
   widget();
@@ -323,59 +320,94 @@ bool CommonDialog::ShowOpen() {
   return true;
 }
 
+namespace {
+
+// The extension a filter entry names plainly: "pls" for "*.pls"; "" for "*.*" or a wildcard one.
+QString plainExtension(const FilterEntry& e) {
+  const QString p = e.patterns.value(0);
+  if (!p.startsWith(QLatin1String("*."))) return {};
+  const QString ext = p.mid(2);
+  if (ext.isEmpty() || ext.contains(QRegularExpression(QStringLiteral("[*?\\[\\].;]")))) return {};
+  return ext;
+}
+
+// The name is saved as typed; one without an extension takes the chosen type's, else DefaultExt.
+QString savedName(const QString& typed, const QString& filter, int index, const QString& defaultExt) {
+  if (typed.isEmpty() || !QFileInfo(typed).suffix().isEmpty()) return typed;
+  const auto entries = parseFilter(filter);
+  QString ext = index >= 1 && index <= int(entries.size()) ? plainExtension(entries[size_t(index - 1)]) : QString();
+  if (ext.isEmpty()) ext = defaultExt.startsWith('.') ? defaultExt.mid(1) : defaultExt;
+  return ext.isEmpty() ? typed : typed + "." + ext;
+}
+
+// The save dialog itself: the typed name, "" on Cancel; `index` in and out.
+QString askSaveName(const QString& title, const QString& filter, const QString& initDir, const QString& fileName,
+                    int flags, int& index) {
+  if (dialogsScripted()) {
+    DialogScript::Shown s{DialogScript::Kind::Save};
+    s.title = title;
+    s.filter = filter;
+    s.filterIndex = index;
+    s.initDir = initDir;
+    s.fileName = fileName;
+    s.flags = flags;
+    DialogScript::Answer a;
+    if (!DialogScript::instance().take(s, a) || a.cancel) return {};
+    if (a.whileOpen) a.whileOpen();
+    if (a.filterIndex > 0) index = a.filterIndex;
+    return a.paths.value(0);
+  }
+  Dispatch d;
+  QFileDialog dlg(activeWindow(), title, initDir);
+  dlg.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
+                 QFileDialog::DontConfirmOverwrite);
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  const QStringList qf = qtFilters(parseFilter(filter));
+  dlg.setNameFilters(qf);
+  if (index >= 1 && index <= qf.size()) dlg.selectNameFilter(qf[index - 1]);
+  if (!fileName.isEmpty()) dlg.selectFile(fileName);
+  // Choosing another type would put the type's pattern in place of the typed extension: the
+  // typed name stays as the user left it.
+  if (auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+    auto typed = std::make_shared<QString>(edit->text());
+    QObject::connect(edit, &QLineEdit::textEdited, &dlg, [typed](const QString& t) { *typed = t; });
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [edit, typed] {
+      if (!typed->isEmpty() && edit->text() != *typed) edit->setText(*typed);
+    });
+  }
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+  index = chosenFilter(qf, dlg.selectedNameFilter());
+  return dlg.selectedFiles().first();
+}
+
+}  // namespace
+
 bool CommonDialog::ShowSave() {
   widget();
   QString chosen;
   int index = filterIndex_;
   const QString title = title_.isEmpty() ? QString("Save As") : title_;
-  if (dialogsScripted()) {
-    auto& script = DialogScript::instance();
-    for (;;) {
-      DialogScript::Shown s{DialogScript::Kind::Save};
-      s.title = title;
-      s.filter = filter_;
-      s.filterIndex = filterIndex_;
-      s.initDir = initDir_;
-      s.fileName = fileName_;
-      s.flags = flags_;
-      DialogScript::Answer a;
-      if (!script.take(s, a) || a.cancel) {
-        fileName_.clear();
-        return cancelled();
-      }
-      if (a.whileOpen) a.whileOpen();
-      chosen = withDefaultExt(a.paths.value(0), defaultExt_);
-      if (a.filterIndex > 0) index = a.filterIndex;
-      if (!(flags_ & cdlOFNOverwritePrompt) || !QFileInfo::exists(chosen)) break;
-      // The dialog's own question; No goes back to the dialog.
-      int r = MsgBox(QFileInfo(chosen).fileName() + " already exists.\r\nDo you want to replace it?",
-                     vbYesNo | vbExclamation, title);
-      if (r == vbYes) break;
-    }
-  } else {
-    Dispatch d;
-    auto entries = parseFilter(filter_);
-    QFileDialog dlg(activeWindow(), title, initDir_);
-    QFileDialog::Options opts = QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails;
-    if (!(flags_ & cdlOFNOverwritePrompt)) opts |= QFileDialog::DontConfirmOverwrite;
-    dlg.setOptions(opts);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
-    QStringList qf = qtFilters(entries);
-    dlg.setNameFilters(qf);
-    if (filterIndex_ >= 1 && filterIndex_ <= qf.size()) dlg.selectNameFilter(qf[filterIndex_ - 1]);
-    if (!defaultExt_.isEmpty()) dlg.setDefaultSuffix(defaultExt_.startsWith('.') ? defaultExt_.mid(1) : defaultExt_);
-    if (!fileName_.isEmpty()) dlg.selectFile(fileName_);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
+  QString shown = fileName_;
+  for (;;) {
+    const QString typed = askSaveName(title, filter_, initDir_, shown, flags_, index);
+    chosen = savedName(typed, filter_, index, defaultExt_);
+    if (chosen.isEmpty()) {
       fileName_.clear();
       return cancelled();
     }
-    chosen = dlg.selectedFiles().first();
-    index = chosenFilter(qf, dlg.selectedNameFilter());
-  }
-  if (chosen.isEmpty()) {
-    fileName_.clear();
-    return cancelled();
+    shown = chosen;
+    // The dialog's own messages; each goes back to the dialog.
+    const QFileInfo info(chosen);
+    if (!QFileInfo(info.absolutePath()).isDir()) {
+      MsgBox(info.absolutePath() + "\r\nPath does not exist.\r\nCheck the path and try again.", vbOKOnly | vbExclamation,
+             title);
+      continue;
+    }
+    if (!(flags_ & cdlOFNOverwritePrompt) || !info.exists()) break;
+    if (MsgBox(info.fileName() + " already exists.\r\nDo you want to replace it?", vbYesNo | vbExclamation, title) ==
+        vbYes)
+      break;
   }
   fileName_ = chosen;
   fileTitle_ = QFileInfo(chosen).fileName();

@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include "platform/core/VbError.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Internal.h"
@@ -354,7 +355,31 @@ void Form::placeOnFirstShow(Form* owner) {
   else if (style_->startUp == vbStartUpOwner || style_->startUp == vbStartUpScreen) {
     if (QScreen* s = window_->screen()) area = s->availableGeometry();
   }
-  if (area.isValid()) window_->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+  if (area.isValid()) {
+    window_->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    return;
+  }
+  if (style_->startUp != vbStartUpWindowsDefault) return;
+  // Where the system puts new windows: cascaded below the title and menus of the window the
+  // user works in (else from the screen's corner), never over that window's menu bar.
+  static int cascade = 0;
+  const int step = 24 * (1 + cascade++ % 6);
+  FormWindow* base = nullptr;
+  for (Form* f : {owner, g_active})
+    if (f && f != this && f->window_ && f->window_->isVisible()) {
+      base = f->window_;
+      break;
+    }
+  QPoint at;
+  if (base) at = base->mapToGlobal(base->client()->geometry().topLeft());
+  else if (QScreen* s = window_->screen()) at = s->availableGeometry().topLeft();
+  at += QPoint(step, step);
+  if (QScreen* s = window_->screen()) {
+    const QRect avail = s->availableGeometry();
+    at.setX(std::max(avail.left(), std::min(at.x(), avail.right() - frame.width())));
+    at.setY(std::max(avail.top(), std::min(at.y(), avail.bottom() - frame.height())));
+  }
+  window_->move(at);
 }
 
 void Form::Show(int modal, Form* owner) {
@@ -724,10 +749,34 @@ bool Form::dispatchKey(int keyCode, int shift, Control* target, bool release) {
   }
   if (menuShortcut(keyCode, shift)) return true;
   if (!loaded_) return true;
+  if (dialogButtonKey(keyCode, shift, target)) return true;
   if (style_->keyPreview) Form_KeyDown(kc, shift);
   if (kc == 0 || !loaded_) return true;
   if (target && target->Parent() == this) target->KeyDown(kc, shift);
   return kc == 0 || !loaded_;
+}
+
+// Escape presses the Cancel button, Enter the Default one (a focused button takes Enter itself,
+// a multi-line box keeps it), as a dialog does.
+bool Form::dialogButtonKey(int keyCode, int shift, Control* target) {
+  if (shift != 0 || (keyCode != vbKeyEscape && keyCode != vbKeyReturn)) return false;
+  if (keyCode == vbKeyReturn && target) {
+    if (auto* b = dynamic_cast<CommandButton*>(target)) {
+      b->setValue(true);
+      return true;
+    }
+    if (auto* box = dynamic_cast<TextBox*>(target); box && box->MultiLine()) return false;
+  }
+  for (Control* c : controls_) {
+    auto* b = dynamic_cast<CommandButton*>(c);
+    QWidget* w = b ? b->existingWidget() : nullptr;
+    if (!w || !w->isVisibleTo(window_) || !w->isEnabled()) continue;
+    if (keyCode == vbKeyEscape ? b->Cancel() : b->Default()) {
+      b->setValue(true);
+      return true;
+    }
+  }
+  return false;
 }
 
 void Form::sendKey(int keyCode, int shift, Control* target) {

@@ -191,6 +191,7 @@ private:
   void placeOnFirstShow(Form* owner);
   friend class FormWindow;
   bool menuShortcut(int keyCode, int shift);
+  bool dialogButtonKey(int keyCode, int shift, Control* target);
   QString name_;
   bool initialized_ = false;
   bool loaded_ = false;

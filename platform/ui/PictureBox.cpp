@@ -1,5 +1,6 @@
 #include "platform/ui/PictureBox.h"
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Internal.h"
 
@@ -52,6 +53,10 @@ protected:
     ensureCanvas();
     QPainter p(this);
     p.drawImage(0, 0, canvas);
+    if (property("vbBorder").toBool()) {
+      p.setPen(palette().color(QPalette::Dark));
+      p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
     if (onPaint) {
       Dispatch d;
       onPaint();
@@ -144,7 +149,7 @@ int PictureBox::BorderStyle() { return widget() && widget()->property("vbBorder"
 void PictureBox::setBorderStyle(int style) {
   if (QWidget* s = widget()) {
     s->setProperty("vbBorder", style != 0);
-    s->setStyleSheet(style ? QString() : QString());
+    s->update();
   }
 }
 void PictureBox::Cls() {
@@ -214,21 +219,75 @@ public:
   explicit ImageWidget(QWidget* parent) : QWidget(parent) {}
   QImage picture;
   bool stretch = false;
+  int border = 0;
 
 protected:
   void paintEvent(QPaintEvent*) override {
-    if (picture.isNull()) return;
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (stretch) p.drawImage(rect(), picture);
-    else p.drawImage(0, 0, picture);
+    const QRect inside = rect().adjusted(border, border, -border, -border);
+    if (!picture.isNull()) {
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      if (stretch) p.drawImage(inside, picture);
+      else p.drawImage(inside.topLeft(), picture);
+    }
+    if (border) {
+      p.setPen(palette().color(QPalette::Dark));
+      p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+  }
+};
+
+class ShapeWidget : public QWidget {
+public:
+  explicit ShapeWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+  QColor line = Qt::black, fill = Qt::white;
+  int width = 1;
+  bool opaque = false;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    if (opaque) p.fillRect(rect(), fill);
+    for (int i = 0; i < width; ++i) {
+      p.setPen(line);
+      p.drawRect(rect().adjusted(i, i, -1 - i, -1 - i));
+    }
   }
 };
 }  // namespace
 
+// ---- Shape ----
+QWidget* Shape::createWidget(QWidget* parent) { return new ShapeWidget(parent); }
+void Shape::onCreated() {}
+void Shape::setBorderColor(uint32_t colour) {
+  if (auto* w = static_cast<ShapeWidget*>(widget())) {
+    w->line = toQColor(colour);
+    w->update();
+  }
+}
+void Shape::setBorderWidth(int pixels) {
+  if (auto* w = static_cast<ShapeWidget*>(widget())) {
+    w->width = std::max(0, pixels);
+    w->update();
+  }
+}
+void Shape::setBackStyle(int style) {
+  if (auto* w = static_cast<ShapeWidget*>(widget())) {
+    w->opaque = style == vbOpaque;
+    w->update();
+  }
+}
+void Shape::setBackColor(uint32_t colour) {
+  if (auto* w = static_cast<ShapeWidget*>(widget())) {
+    w->fill = toQColor(colour);
+    w->update();
+  }
+}
+
 QWidget* Image::createWidget(QWidget* parent) { return new ImageWidget(parent); }
 void Image::onCreated() {
   stretch_ = false;
+  border_ = 0;
   picture_ = QImage();
 }
 void Image::applyPicture() {
@@ -236,6 +295,7 @@ void Image::applyPicture() {
   if (!w) return;
   w->picture = picture_;
   w->stretch = stretch_;
+  w->border = border_;
   // Without Stretch the control takes the picture's size.
   if (!stretch_ && !picture_.isNull()) w->resize(picture_.size());
   w->update();
@@ -264,6 +324,15 @@ bool Image::Stretch() {
 void Image::setStretch(bool on) {
   if (!widget()) return;
   stretch_ = on;
+  applyPicture();
+}
+int Image::BorderStyle() {
+  widget();
+  return border_;
+}
+void Image::setBorderStyle(int style) {
+  if (!widget()) return;
+  border_ = style ? 1 : 0;
   applyPicture();
 }
 bool Image::SavePicture(const QString& path) {

@@ -68,6 +68,8 @@ public:
   bool HasPicture();
   bool Stretch();
   void setStretch(bool on);
+  int BorderStyle();
+  void setBorderStyle(int style);  // 0 none, 1 fixed single (the picture inside the border)
   bool SavePicture(const QString& path);
 
 protected:
@@ -81,7 +83,23 @@ protected:
 private:
   void applyPicture();
   bool stretch_ = false;
+  int border_ = 0;
   QImage picture_;
+};
+
+// Shape: a rectangle drawn on its container, its inside transparent (BackStyle vbTransparent, the
+// default) or filled with BackColor. It takes no clicks and never hides what lies under it.
+class Shape : public Control {
+public:
+  using Control::Control;
+  void setBorderColor(uint32_t colour);
+  void setBorderWidth(int pixels);
+  void setBackStyle(int style);  // vbTransparent / vbOpaque
+  void setBackColor(uint32_t colour) override;
+
+protected:
+  QWidget* createWidget(QWidget* parent) override;
+  void onCreated() override;
 };
 
 }  // namespace platform::ui

@@ -1,7 +1,15 @@
 #include "platform/ui/TextFit.h"
 
+#include "platform/ui/Control.h"
+#include "platform/ui/Internal.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QSpinBox>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QAbstractSlider>
+#include <QAbstractScrollArea>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +35,12 @@ QString plain(QString s) {
   return s;
 }
 
+QString captionText(QWidget* w) {
+  if (auto* l = qobject_cast<QLabel*>(w)) return plain(l->text());
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return plain(b->text());
+  return {};
+}
+
 int fontPixels(const QFont& f) {
   return f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
 }
@@ -37,8 +51,10 @@ std::optional<TextOverflow> textOverflow(QWidget* w) {
   const QFontMetrics fm(w->font());
   if (auto* l = qobject_cast<QLabel*>(w)) {
     if (l->objectName().isEmpty() || l->textFormat() == Qt::RichText || !l->pixmap().isNull()) return std::nullopt;
-    const QString t = plain(l->text()).trimmed();
-    if (t.isEmpty()) return std::nullopt;
+    // Leading blanks are drawn (and may push a word onto the next line); trailing ones are not.
+    QString t = plain(l->text());
+    while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
+    if (t.trimmed().isEmpty()) return std::nullopt;
     const QRect r = l->contentsRect();
     if (l->wordWrap()) {
       const int need = fm.boundingRect(QRect(0, 0, r.width(), 100000), Qt::TextWordWrap, t).height();
@@ -84,6 +100,89 @@ QStringList textsThatDoNotFit(QWidget* window) {
     if (!w->isVisibleTo(window) || w->width() <= 0) continue;
     if (auto o = textOverflow(w))
       out << QStringLiteral("%1 \"%2\": needs %3 px, has %4").arg(w->objectName(), o->text).arg(o->need).arg(o->have);
+  }
+  return out;
+}
+
+namespace {
+
+// The form's own control widgets (not the parts Qt builds inside a control), visible in `window`.
+std::vector<QWidget*> controlWidgets(QWidget* window) {
+  std::vector<QWidget*> out;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    Control* c = controlOf(w);
+    if (c && c->existingWidget() == w && w->parentWidget() && !w->isWindow() && w->isVisibleTo(window))
+      out.push_back(w);
+  }
+  return out;
+}
+
+// Where a caption is drawn inside its control, in the parent's coordinates; empty for controls
+// without a caption of their own.
+QRect captionRect(QWidget* w) {
+  const QFontMetrics fm(w->font());
+  if (auto* l = qobject_cast<QLabel*>(w)) {
+    const QString t = plain(l->text()).trimmed();
+    if (t.isEmpty() || l->textFormat() == Qt::RichText || !l->pixmap().isNull()) return {};
+    const QRect r = l->contentsRect();
+    const QRect need = fm.boundingRect(r, int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0), t);
+    return need.intersected(r).translated(l->pos());
+  }
+  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+    auto* b = static_cast<QAbstractButton*>(w);
+    if (plain(b->text()).isEmpty()) return {};
+    const int need = textOverflow(b) ? b->width() : 0;  // a caption cut short fills its box
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    const bool check = qobject_cast<QCheckBox*>(b) != nullptr;
+    const int used = need ? need
+                          : fm.horizontalAdvance(plain(b->text())) +
+                                b->style()->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, &opt, b) +
+                                b->style()->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, &opt, b);
+    return QRect(w->pos(), QSize(std::min(used, w->width()), w->height()));
+  }
+  return {};
+}
+
+}  // namespace
+
+QStringList controlsOutside(QWidget* window) {
+  QStringList out;
+  for (QWidget* w : controlWidgets(window)) {
+    QWidget* parent = w->parentWidget();
+    const QRect r = w->geometry();
+    // Inside a frame's border; a control wholly outside is parked out of sight on purpose.
+    const QRect room = qobject_cast<QGroupBox*>(parent) ? parent->rect().adjusted(1, 0, -1, -1)
+                                                         : parent->rect().adjusted(-1, -1, 1, 1);
+    if (room.contains(r) || !room.intersects(r)) continue;
+    out << QStringLiteral("%1 at %2,%3 %4x%5 cut by the edge of %6 (%7x%8)")
+               .arg(w->objectName())
+               .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+               .arg(parent == window || !controlOf(parent) ? QStringLiteral("the window") : parent->objectName())
+               .arg(parent->width()).arg(parent->height());
+  }
+  return out;
+}
+
+QStringList captionsRunningInto(QWidget* window) {
+  QStringList out;
+  const std::vector<QWidget*> all = controlWidgets(window);
+  for (QWidget* w : all) {
+    const QRect text = captionRect(w);
+    if (text.isEmpty()) continue;
+    for (QWidget* s : all) {
+      if (s == w || s->parentWidget() != w->parentWidget()) continue;
+      // What a caption may not touch: another caption, or a control that takes input.
+      QRect other;
+      if (qobject_cast<QLabel*>(s) || qobject_cast<QCheckBox*>(s) || qobject_cast<QRadioButton*>(s)) other = captionRect(s);
+      else if (qobject_cast<QLineEdit*>(s) || qobject_cast<QComboBox*>(s) || qobject_cast<QAbstractButton*>(s) ||
+               qobject_cast<QAbstractSlider*>(s) || qobject_cast<QAbstractScrollArea*>(s) || qobject_cast<QSpinBox*>(s))
+        other = s->geometry();
+      if (other.isEmpty() || !text.intersects(other)) continue;
+      const QRect both = text.intersected(other);
+      if (both.width() < 2 || both.height() < 2) continue;
+      out << QStringLiteral("%1 \"%2\" runs into %3").arg(w->objectName(), captionText(w), s->objectName());
+    }
   }
   return out;
 }

@@ -22,6 +22,13 @@ struct TextOverflow {
 std::optional<TextOverflow> textOverflow(QWidget* w);
 // One line per visible control of the window whose text does not fit.
 QStringList textsThatDoNotFit(QWidget* window);
+// One line per visible control of the form that its container (the window's client area, a
+// frame's border, a picture box) cuts: partly inside, partly out. Controls wholly outside are
+// parked out of sight on purpose and not listed.
+QStringList controlsOutside(QWidget* window);
+// One line per caption (label, check box, option button) whose text runs into another caption or
+// into a control beside it that takes input.
+QStringList captionsRunningInto(QWidget* window);
 // Makes the window's texts fit (called when a form is shown).
 void fitTexts(QWidget* window);
 

@@ -2,6 +2,8 @@
 #include "platform/core/SettingsStore.h"
 #include "shared/MRegistry.h"
 #include "shared/frnAbout.h"
+
+#include "platform/ui/TextFit.h"
 #include "platform/ui/testing/UiTest.h"
 
 #include <QFile>
@@ -29,16 +31,30 @@ TEST_F(AboutTest, ShowsItsTextsAtTheirPlaces) {
     Control* c;
     int l, t, w, h;
   };
+  // Every label inside the box, the picture over all of it; the fourth line only where a program
+  // gives it a use.
   for (auto p : {Place{&frnAbout->Label5, 960, 0, 4455, 255}, Place{&frnAbout->Label1, 840, 2520, 4455, 255},
-                 Place{&frnAbout->Label2, 840, 2760, 4455, 375}, Place{&frnAbout->Label4, 840, 4080, 4455, 375},
-                 Place{&frnAbout->Image1, 0, -720, 6195, 3855}}) {
+                 Place{&frnAbout->Label2, 840, 2760, 4455, 255}, Place{&frnAbout->Label3, 840, 3000, 4455, 255},
+                 Place{&frnAbout->Image1, 0, 0, 6060, 3270}}) {
     EXPECT_EQ(p.c->Left(), p.l) << p.c->Name().toStdString();
     EXPECT_EQ(p.c->Top(), p.t) << p.c->Name().toStdString();
     EXPECT_EQ(p.c->Width(), p.w) << p.c->Name().toStdString();
     EXPECT_EQ(p.c->Height(), p.h) << p.c->Name().toStdString();
   }
+  EXPECT_FALSE(frnAbout->Label4.Visible());
   EXPECT_EQ(frnAbout->Image1.ToolTipText(), "Click for navigation to Nolvaric...");
   EXPECT_TRUE(frnAbout->Image1.HasPicture());
+  EXPECT_EQ(controlsOutside(frnAbout->window()), QStringList());
+
+  frnAbout->Unload();
+  AboutTexts texts = AboutTexts::load("Kalveth");
+  texts.fourthLine = true;
+  frnAbout->setTexts(texts);
+  frnAbout->Show();
+  EXPECT_EQ(frnAbout->ScaleHeight(), 3600);
+  EXPECT_TRUE(frnAbout->Label4.Visible());
+  EXPECT_EQ(frnAbout->Label4.Top(), 3240);
+  EXPECT_EQ(controlsOutside(frnAbout->window()), QStringList());
 }
 
 TEST_F(AboutTest, LinksOpenTheMakersSiteAndClose) {

@@ -192,6 +192,16 @@ TEST_F(EffectDialogsTest, TempoAndPitchMirrorSliderAndBox) {
     t.TextPercentage.setText("120");  // beyond the slider: held at its end
     EXPECT_EQ(t.TextPercentage.Text(), "90");
     EXPECT_EQ(t.Slider1.Value(), 9000);
+    // Typed a keystroke at a time, the box keeps the user's text and the slider follows.
+    for (auto [typed, slider] : {std::pair{"2", 200}, std::pair{"25", 2500}, std::pair{"12", 1200},
+                                 std::pair{"12.", 1200}, std::pair{"12.5", 1250}, std::pair{"12.5x", 1250}}) {
+      t.TextPercentage.setText(typed);
+      EXPECT_EQ(t.TextPercentage.Text(), typed);
+      EXPECT_EQ(t.Slider1.Value(), slider) << typed;
+    }
+    EXPECT_FLOAT_EQ(t.m_fChangePercentage, 12.5f);
+    t.Slider1.setValue(5090);
+    EXPECT_EQ(t.TextPercentage.Text(), "50.9");
     t.Slider1.setValue(500);
     t.closeRequested(vbFormControlMenu);  // the close box
   });

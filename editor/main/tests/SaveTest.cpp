@@ -46,7 +46,12 @@ protected:
   }
   QString doc() { return win().txtFile_Name.Text(); }
   // A target whose folder is a plain file.
-  QString unwritable(const QString& name) { return write(tempPath("plain-file"), "x") + "/" + name; }
+  // A name the save dialog takes whose file cannot be written: a folder stands there.
+  QString unwritable(const QString& name) {
+    const QString path = tempPath("taken/" + name);
+    QDir().mkpath(path);
+    return path;
+  }
 };
 
 TEST_F(SaveTest, FileDialogsHaveTheirTitlesFiltersAndPreselection) {
@@ -366,7 +371,7 @@ TEST_F(SaveTest, CancelledOrFailedChannelSaveKeepsTheDocument) {
   EXPECT_EQ(w.editor().ChannelSelection().mask() & 3u, 1u);  // edits limited to the left channel
 
   const QString target = unwritable("out.wav");
-  script().answerSave(target).answerMsgBox(vbOK);
+  script().answerSave(target).answerMsgBox(vbYes).answerMsgBox(vbOK);  // replace it? yes
   w.mnuSaveRightChannel.choose();
   EXPECT_TRUE(script().last().text.startsWith("Cannot save file " + target + " due to error "));
   EXPECT_EQ(w.editor().FileInfo().Channels(), 2);
@@ -452,22 +457,21 @@ TEST_F(SaveTest, FailedOrCancelledSavesMarkNothingSaved) {
   frmWMAFormat->Command1.Click();
   EXPECT_FALSE(QFile::exists(tempPath("never.wav")));
   EXPECT_FALSE(QFile::exists(tempPath("never.wma")));
-  // An unwritable target and a name without an extension.
+  // Unwritable targets.
   struct Case {
     QString path;
     bool window;
   };
-  for (const Case& c : {Case{unwritable("x.ogg"), false}, Case{unwritable("x.wav"), true},
-                        Case{tempPath("noextension"), true}}) {
+  for (const Case& c : {Case{unwritable("x.ogg"), false}, Case{unwritable("x.wav"), true}}) {
     SCOPED_TRACE(c.path.toStdString());
-    script().answerSave(c.path).answerMsgBox(vbOK);
+    script().answerSave(c.path).answerMsgBox(vbYes).answerMsgBox(vbOK);  // replace it? yes
     w.mnuSaveAs.choose();
     if (c.window) {
       frmConvert->cmdOk.Click();
       frmConvert->cmdCancel.Click();
     }
     EXPECT_TRUE(script().last().text.startsWith("Cannot save file " + c.path + " due to error "));
-    EXPECT_FALSE(QFile::exists(c.path));
+    EXPECT_TRUE(QFileInfo(c.path).isDir());
   }
   EXPECT_EQ(doc(), before);
   EXPECT_EQ(w.intChanges, 3);

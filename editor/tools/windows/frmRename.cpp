@@ -57,6 +57,7 @@ void frmRenameForm::Design() {
   Label7.setCaption("Embedded Picture:");
   Image1.Move(3840, 600, 2280, 1920);
   Image1.setStretch(true);
+  Image1.setBorderStyle(1);
   CommandPictureAdd.Move(3840, 2640, 1080, 375);
   CommandPictureAdd.setCaption("Add...");
   Command3.Move(5040, 2640, 1080, 375);

@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -315,4 +317,20 @@ TEST_F(ControlsTest, CaptionsThatDoNotFitAreMadeToFit) {
   EXPECT_LT(b->geometry().right(), wall->geometry().left());  // never over its neighbour
   EXPECT_LT(b->font().pixelSize(), QFontMetrics(top->font()).height());
   EXPECT_EQ(b->text(), "Another long caption, boxed in");
+}
+
+TEST_F(ControlsTest, SettingTheSameTextLeavesTheCaretWhereTheUserTypes) {
+  uitest::TraceForm f;
+  f.Show();
+  auto* edit = qobject_cast<QLineEdit*>(f.Text1.widget());
+  ASSERT_NE(edit, nullptr);
+  f.Text1.setText("2");
+  edit->setCursorPosition(1);
+  f.Text1.setText("2");
+  QKeyEvent five(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+  QCoreApplication::sendEvent(edit, &five);
+  EXPECT_EQ(f.Text1.Text(), "25");
+  f.Text1.setText("7");
+  EXPECT_EQ(edit->cursorPosition(), 0);
+  f.Unload();
 }

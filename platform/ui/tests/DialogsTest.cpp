@@ -4,6 +4,7 @@
 #include "platform/ui/testing/UiTest.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace platform::ui;
 
@@ -96,6 +97,34 @@ TEST_F(DialogsTest, SaveDialogWithFilterStringFilterIndexAndOverwritePrompt) {
   } catch (const platform::VbError& e) {
     EXPECT_EQ(e.number(), cdlCancel);
   }
+}
+
+TEST_F(DialogsTest, SaveKeepsTheTypedNameAndGivesABareOneTheChosenTypesExtension) {
+  struct DlgForm : Form {
+    DlgForm() : Form("frmDlg") {}
+    CommonDialog CommonDialog1{this, "CommonDialog1"};
+  } f;
+  auto& cd = f.CommonDialog1;
+  cd.setFilter("M3U PlayList (*.m3u)|*.m3u|PLS PlayList (*.pls)|*.pls|All|*.*");
+  struct Case {
+    QString typed, defaultExt;
+    int index;
+    QString saved;
+  };
+  const QString dir = QFileInfo(tempPath("x")).absolutePath();
+  for (const Case& c : {Case{"keep.m3u", "", 2, "keep.m3u"}, Case{"keep", "", 2, "keep.pls"},
+                        Case{"keep", "", 1, "keep.m3u"}, Case{"keep", "wav", 3, "keep.wav"},
+                        Case{"keep", "", 3, "keep"}, Case{"keep.v2", "m3u", 1, "keep.v2"}}) {
+    cd.setDefaultExt(c.defaultExt);
+    script().answerSave(dir + "/" + c.typed, c.index);
+    ASSERT_TRUE(cd.ShowSave());
+    EXPECT_EQ(cd.FileName(), dir + "/" + c.saved) << c.typed.toStdString() << " " << c.index;
+  }
+  // A folder that is not there: the dialog's own message, and back to the dialog.
+  script().answerSave(dir + "/missing/keep.pls", 2).answerMsgBox(vbOK).cancelFile();
+  EXPECT_FALSE(cd.ShowSave());
+  EXPECT_TRUE(script().shownOf(DialogScript::Kind::MsgBox).back().text.contains("Path does not exist."));
+  EXPECT_EQ(script().shownOf(DialogScript::Kind::Save).back().fileName, dir + "/missing/keep.pls");
 }
 
 TEST_F(DialogsTest, OpenSeveralFilesGivesFolderAndNames) {

@@ -153,3 +153,19 @@ TEST_F(FormLifecycleTest, ColourNumbersConvertInOnePlace) {
   EXPECT_EQ(roundHalfEven(2.5), 2);
   EXPECT_EQ(roundHalfEven(3.5), 4);
 }
+
+TEST_F(FormLifecycleTest, AWindowAtTheSystemsPlaceOpensBelowTheMenusOfTheWindowInUse) {
+  TraceForm main;
+  main.setStartUpPosition(vbStartUpScreen);
+  main.Show();
+  TraceForm tool;
+  tool.setStartUpPosition(vbStartUpWindowsDefault);
+  tool.Show();
+  const QRect inUse = main.window()->geometry();
+  const QPoint at = tool.window()->pos();
+  EXPECT_NE(at, QPoint(0, 0));
+  EXPECT_GT(at.x(), inUse.left());
+  EXPECT_GT(at.y(), inUse.top());
+  tool.Unload();
+  main.Unload();
+}

@@ -92,3 +92,39 @@ TEST_F(MenuKeyTest, KeyCodesAndShortcutTexts) {
   EXPECT_EQ(toKeyCode(Qt::Key_5, Qt::KeypadModifier), vbKeyNumpad0 + 5);
   EXPECT_EQ(toShiftMask(Qt::ControlModifier | Qt::AltModifier), 6);
 }
+
+TEST_F(MenuKeyTest, EscapePressesTheCancelButtonAndEnterTheDefaultOne) {
+  struct DlgForm : Form {
+    DlgForm() : Form("frmDlg") {
+      OK.Click = [this] { pressed << "OK"; };
+      Cancel.Click = [this] { pressed << "Cancel"; };
+      Other.Click = [this] { pressed << "Other"; };
+    }
+    QStringList pressed;
+    TextBox Text1{this, "Text1"};
+    TextBox Notes{this, "Notes"};
+    CommandButton Other{this, "Other"};
+    CommandButton OK{this, "OK"};
+    CommandButton Cancel{this, "Cancel"};
+
+  protected:
+    void Design() override {
+      Notes.setMultiLine(true);
+      OK.setDefault(true);
+      Cancel.setCancel(true);
+    }
+  } d;
+  d.Show();
+  d.sendKey(vbKeyEscape, 0, &d.Text1);
+  d.sendKey(vbKeyReturn, 0, &d.Text1);
+  d.sendKey(vbKeyReturn, 0, &d.Notes);  // a multi-line box keeps Enter
+  d.sendKey(vbKeyReturn, 0, &d.Other);  // a focused button takes Enter itself
+  EXPECT_EQ(d.pressed, QStringList({"Cancel", "OK", "Other"}));
+  // A disabled or hidden button is not pressed; without the flags the keys go on.
+  d.Cancel.setEnabled(false);
+  d.OK.setVisible(false);
+  d.sendKey(vbKeyEscape, 0, &d.Text1);
+  d.sendKey(vbKeyReturn, 0, &d.Text1);
+  EXPECT_EQ(d.pressed.size(), 3);
+  d.Unload();
+}

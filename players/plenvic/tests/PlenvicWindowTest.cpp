@@ -186,9 +186,10 @@ TEST_F(PlenvicWindow, ListFileBytesAndReading) {
   EXPECT_EQ(script().last().text, "Cannot read playlist file " + tempPath("missing.m3u"));
   addFiles({a});
   const QString notAFolder = writeFile(tempPath("plain"), "x");
-  script().answerSave(notAFolder + "/l.m3u", 1).answerMsgBox(vbOK);
+  // The save dialog itself says the folder is not there and nothing is written.
+  script().answerSave(notAFolder + "/l.m3u", 1).answerMsgBox(vbOK).cancelFile();
   f().Button3.Click();
-  EXPECT_EQ(script().last().text, "Cannot write playlist file " + notAFolder + "/l.m3u");
+  EXPECT_TRUE(script().shownOf(DialogScript::Kind::MsgBox).back().text.contains("Path does not exist."));
   EXPECT_EQ(fileBytes(notAFolder), "x");
 }
 

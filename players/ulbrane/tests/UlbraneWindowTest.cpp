@@ -135,9 +135,15 @@ TEST_F(UlbraneWindow, ListFilesAndTheirErrors) {
 
   // A folder that cannot take the file (here a plain file stands where the folder should be).
   const QString notAFolder = writeFile(tempPath("plain"), "x");
-  script().answerSave(notAFolder + "/y.m3u", 1).answerMsgBox(vbOK);
+  script().answerSave(notAFolder + "/y.m3u", 1).answerMsgBox(vbOK).cancelFile();
   f().CommandSave1.Click();
-  EXPECT_EQ(script().last().text, "Error saving playlist");
+  EXPECT_TRUE(script().shownOf(DialogScript::Kind::MsgBox).back().text.contains("Path does not exist."));
+  EXPECT_FALSE(QFileInfo::exists(notAFolder + "/y.m3u"));
+
+  // A name typed without an extension takes the chosen type's.
+  script().answerSave(tempPath("typed"), 2);
+  f().CommandSave1.Click();
+  EXPECT_TRUE(fileBytes(tempPath("typed.pls")).startsWith("[playlist]"));
 }
 
 TEST_F(UlbraneWindow, SpecialFilesAreRefusedAsListsWithoutAHang) {

@@ -523,9 +523,10 @@ TEST_F(TrellicWindow, ExtractWritesEachFormatAndTellsFailures) {
     EXPECT_EQ(probed.trimmed(), "320,200");
   }
   const QString nowhere = tempDir() + "/no/such/folder/x.png";
-  script().answerSave(nowhere, 4).answerMsgBox(vbOK);
+  script().answerSave(nowhere, 4).answerMsgBox(vbOK).cancelFile();
   f().CommandPictureExtract.Click();
-  EXPECT_EQ(script().last().text, "Error extracting picture to file " + nowhere);
+  EXPECT_TRUE(script().shownOf(DialogScript::Kind::MsgBox).back().text.contains("Path does not exist."));
+  EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
 
 TEST_F(TrellicWindow, BadInputGivesMessagesAndLeavesFilesAlone) {
