@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint32_t kRed = 255;
 constexpr uint32_t kGreen = 0x00FF00;
-constexpr int kColumnX = 120, kColumnStep = 360, kColumnW = 675, kButtonH = 300;
+constexpr int kColumnX = 120, kColumnStep = 360, kColumnW = 780, kButtonH = 300;
 constexpr int kRowX[6] = {3960, 4560, 5160, 5760, 6360, 6960};
 constexpr int kRowW = 435;
 

@@ -53,7 +53,7 @@ void frmMainForm::Design() {
   }
   Frame6.Move(7320, 2880, 4335, 615);
   const std::pair<CheckBox*, int> filters[] = {{&Check44, 240}, {&Check42, 1680}, {&Check43, 3120}};
-  for (const auto& [box, left] : filters) box->Move(left, 240, 1215, 255);
+  for (const auto& [box, left] : filters) box->Move(left, 240, 1140, 255);
   Frame2.Move(7320, 3600, 4335, 615);
   Check12.Move(240, 240, 3975, 255);
   Check4.Move(240, 240, 1215, 255);

@@ -101,7 +101,7 @@ void frmMainForm::designToolbar() {
     b.button.setIconName(b.icon);
   }
   List1.Move(2160, 85, 255, 225);
-  Label2.Move(4640, 45, 255, 375);
+  Label2.Move(4680, 45, 255, 375);
   Label2.setCaption("::");
   Label2.setFontBold(true);
   Label2.setFontSize(13.5);

@@ -38,7 +38,7 @@ void frmSetupForm::Design() {
   Frame1.setCaption("Recording Length Timer");
   Label1.Move(120, 330, 4800, 255);
   Label1.setCaption("Set timer to record for:                 minute(s)");
-  List1.Move(1920, 270, 1080, 315);
+  List1.Move(1980, 270, 630, 315);  // in the blanks before "minute(s)"
   Command4.Move(1680, 780, 1680, 375);
   Command4.setCaption("Start Timer");
   Timer2.setInterval(kFirstTickMs);

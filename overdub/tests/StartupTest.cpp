@@ -65,7 +65,7 @@ TEST_F(StartupTest, GeometryInTwipsKeptInProportionWhenResized) {
     Control* c;
     int left, top, width, height;
   } places[] = {{&w.AudioEditor1, 960, 480, 9105, 2895}, {&w.AudioEditor2, 960, 4200, 9105, 2875},
-                {&w.Button7, 120, 480 + 7 * 360, 675, 300},  {&w.Button24, 6360, 7560, 435, 300},
+                {&w.Button7, 120, 480 + 7 * 360, 780, 300},  {&w.Button24, 6360, 7560, 435, 300},
                 {&w.TimeDisplay2, 5040, 7080, 1410, 450},    {&w.Picture2, 10200, 480, 675, 2895},
                 {&w.Frame1, 11040, 430, 5175, 8175},         {&w.Button36, 15720, 120, 675, 300}};
   // Twips read back to the pixel (15 twips).

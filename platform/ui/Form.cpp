@@ -77,8 +77,28 @@ public:
     bar_->setVisible(any);
     return any ? bar_->sizeHint().height() : 0;
   }
+  // The client area at a size in pixels; the menu bar comes on top of it.
+  void setClientPixels(QSize client, bool fixed) {
+    sized_ = true;
+    lastBar_ = barHeight();
+    const QSize sz(client.width(), client.height() + lastBar_);
+    if (fixed) setFixedSize(sz);
+    else {
+      setMinimumSize(0, 0);
+      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      resize(sz);
+    }
+    layoutChildren();
+  }
   void layoutChildren() {
     int h = barHeight();
+    // A menu bar that comes (or goes) after the client size was given keeps the client's size.
+    if (sized_ && h != lastBar_) {
+      const QSize sz(width(), height() + h - lastBar_);
+      lastBar_ = h;
+      if (minimumSize() == maximumSize()) setFixedSize(sz);
+      else resize(sz);
+    }
     if (bar_) bar_->setGeometry(0, 0, width(), h);
     client_->setGeometry(0, h, width(), std::max(0, height() - h));
   }
@@ -166,6 +186,8 @@ private:
   };
   QWidget* client_;
   QMenuBar* bar_ = nullptr;
+  bool sized_ = false;
+  int lastBar_ = 0;
 };
 
 // ---- Keys: menu shortcuts, key preview, then the focused control ----
@@ -494,14 +516,8 @@ int Form::ScaleWidth() { return window() ? int(pixelsToTwips(window_->width())) 
 int Form::ScaleHeight() { return window() ? int(pixelsToTwips(window_->height() - window_->barHeight())) : 0; }
 void Form::setClientSize(int w, int h) {
   if (!window()) return;
-  QSize sz(twipsToPixels(w), twipsToPixels(h) + window_->barHeight());
-  if (style_->border != vbSizable && style_->border != vbSizableToolWindow) window_->setFixedSize(sz);
-  else {
-    window_->setMinimumSize(0, 0);
-    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    window_->resize(sz);
-  }
-  window_->layoutChildren();
+  window_->setClientPixels(QSize(twipsToPixels(w), twipsToPixels(h)),
+                           style_->border != vbSizable && style_->border != vbSizableToolWindow);
 }
 
 bool Form::Visible() { return window() && window_->isVisible(); }

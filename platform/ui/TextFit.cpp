@@ -4,17 +4,18 @@
 #include "platform/ui/Internal.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QSpinBox>
-#include <QLineEdit>
-#include <QComboBox>
-#include <QAbstractSlider>
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
@@ -94,10 +95,21 @@ std::optional<TextOverflow> textOverflow(QWidget* w) {
   return std::nullopt;
 }
 
+namespace {
+// A control parked out of sight: it, or a container it is in, lies wholly outside its container.
+bool parked(QWidget* w) {
+  for (; w && !w->isWindow(); w = w->parentWidget()) {
+    QWidget* parent = w->parentWidget();
+    if (parent && !parent->rect().intersects(w->geometry())) return true;
+  }
+  return false;
+}
+}  // namespace
+
 QStringList textsThatDoNotFit(QWidget* window) {
   QStringList out;
   for (QWidget* w : window->findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(window) || w->width() <= 0) continue;
+    if (!w->isVisibleTo(window) || w->width() <= 0 || parked(w)) continue;
     if (auto o = textOverflow(w))
       out << QStringLiteral("%1 \"%2\": needs %3 px, has %4").arg(w->objectName(), o->text).arg(o->need).arg(o->have);
   }
@@ -117,29 +129,45 @@ std::vector<QWidget*> controlWidgets(QWidget* window) {
   return out;
 }
 
-// Where a caption is drawn inside its control, in the parent's coordinates; empty for controls
-// without a caption of their own.
-QRect captionRect(QWidget* w) {
+// Where a caption's words are drawn, in the parent's coordinates: one rectangle per run of words
+// (a wide run of blanks leaves room for a control placed in it); none for controls without a
+// caption of their own.
+std::vector<QRect> captionRects(QWidget* w) {
   const QFontMetrics fm(w->font());
   if (auto* l = qobject_cast<QLabel*>(w)) {
-    const QString t = plain(l->text()).trimmed();
-    if (t.isEmpty() || l->textFormat() == Qt::RichText || !l->pixmap().isNull()) return {};
+    const QString t = plain(l->text());
+    if (t.trimmed().isEmpty() || l->textFormat() == Qt::RichText || !l->pixmap().isNull()) return {};
     const QRect r = l->contentsRect();
     const QRect need = fm.boundingRect(r, int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0), t);
-    return need.intersected(r).translated(l->pos());
+    if (need.height() > fm.height() + 1 || !(l->alignment() & Qt::AlignLeft))
+      return {need.intersected(r).translated(l->pos())};
+    std::vector<QRect> out;
+    static const QRegularExpression gap(QStringLiteral(" {3,}"));
+    int from = 0;
+    for (;;) {
+      const QRegularExpressionMatch m = gap.match(t, from);
+      const int end = m.hasMatch() ? int(m.capturedStart()) : int(t.size());
+      if (end > from) {
+        const int x = r.left() + fm.horizontalAdvance(t.left(from));
+        const QRect run(x, need.top(), fm.horizontalAdvance(t.mid(from, end - from)), need.height());
+        out.push_back(run.intersected(r).translated(l->pos()));
+      }
+      if (!m.hasMatch()) break;
+      from = int(m.capturedEnd());
+    }
+    return out;
   }
   if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
     auto* b = static_cast<QAbstractButton*>(w);
     if (plain(b->text()).isEmpty()) return {};
-    const int need = textOverflow(b) ? b->width() : 0;  // a caption cut short fills its box
     QStyleOptionButton opt;
     opt.initFrom(b);
     const bool check = qobject_cast<QCheckBox*>(b) != nullptr;
-    const int used = need ? need
-                          : fm.horizontalAdvance(plain(b->text())) +
-                                b->style()->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, &opt, b) +
-                                b->style()->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, &opt, b);
-    return QRect(w->pos(), QSize(std::min(used, w->width()), w->height()));
+    const int used = textOverflow(b) ? b->width()  // a caption cut short fills its box
+                                     : fm.horizontalAdvance(plain(b->text())) +
+                                           b->style()->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, &opt, b) +
+                                           b->style()->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, &opt, b);
+    return {QRect(w->pos(), QSize(std::min(used, w->width()), w->height()))};
   }
   return {};
 }
@@ -152,8 +180,11 @@ QStringList controlsOutside(QWidget* window) {
     QWidget* parent = w->parentWidget();
     const QRect r = w->geometry();
     // Inside a frame's border; a control wholly outside is parked out of sight on purpose.
-    const QRect room = qobject_cast<QGroupBox*>(parent) ? parent->rect().adjusted(1, 0, -1, -1)
-                                                         : parent->rect().adjusted(-1, -1, 1, 1);
+    if (parked(w)) continue;
+    // A captioned frame's border belongs to the frame.
+    auto* frame = qobject_cast<QGroupBox*>(parent);
+    const bool border = frame && !frame->property("vbNoBorder").toBool() && !frame->title().isEmpty();
+    const QRect room = border ? parent->rect().adjusted(1, 0, -1, -1) : parent->rect().adjusted(-1, -1, 1, 1);
     if (room.contains(r) || !room.intersects(r)) continue;
     out << QStringLiteral("%1 at %2,%3 %4x%5 cut by the edge of %6 (%7x%8)")
                .arg(w->objectName())
@@ -168,22 +199,27 @@ QStringList captionsRunningInto(QWidget* window) {
   QStringList out;
   const std::vector<QWidget*> all = controlWidgets(window);
   for (QWidget* w : all) {
-    const QRect text = captionRect(w);
-    if (text.isEmpty()) continue;
-    for (QWidget* s : all) {
-      if (s == w || s->parentWidget() != w->parentWidget()) continue;
-      // What a caption may not touch: another caption, or a control that takes input.
-      QRect other;
-      if (qobject_cast<QLabel*>(s) || qobject_cast<QCheckBox*>(s) || qobject_cast<QRadioButton*>(s)) other = captionRect(s);
-      else if (qobject_cast<QLineEdit*>(s) || qobject_cast<QComboBox*>(s) || qobject_cast<QAbstractButton*>(s) ||
-               qobject_cast<QAbstractSlider*>(s) || qobject_cast<QAbstractScrollArea*>(s) || qobject_cast<QSpinBox*>(s))
-        other = s->geometry();
-      if (other.isEmpty() || !text.intersects(other)) continue;
-      const QRect both = text.intersected(other);
-      if (both.width() < 2 || both.height() < 2) continue;
-      out << QStringLiteral("%1 \"%2\" runs into %3").arg(w->objectName(), captionText(w), s->objectName());
+    if (parked(w)) continue;
+    for (const QRect& text : captionRects(w)) {
+      for (QWidget* s : all) {
+        if (s == w || s->parentWidget() != w->parentWidget() || parked(s)) continue;
+        // What a caption may not touch: another caption, or a control that takes input.
+        std::vector<QRect> others;
+        if (qobject_cast<QLabel*>(s) || qobject_cast<QCheckBox*>(s) || qobject_cast<QRadioButton*>(s))
+          others = captionRects(s);
+        else if (qobject_cast<QLineEdit*>(s) || qobject_cast<QComboBox*>(s) || qobject_cast<QAbstractButton*>(s) ||
+                 qobject_cast<QAbstractSlider*>(s) || qobject_cast<QAbstractScrollArea*>(s) || qobject_cast<QSpinBox*>(s))
+          others = {s->geometry()};
+        for (const QRect& other : others) {
+          const QRect both = text.intersected(other);
+          if (both.width() < 2 || both.height() < 2) continue;
+          out << QStringLiteral("%1 \"%2\" runs into %3 at %4,%5").arg(w->objectName(), captionText(w), s->objectName())
+                     .arg(both.x()).arg(both.y());
+        }
+      }
     }
   }
+  out.removeDuplicates();
   return out;
 }
 
@@ -194,7 +230,9 @@ namespace {
 int roomToTheRight(QWidget* w, int want) {
   QWidget* parent = w->parentWidget();
   if (!parent) return 0;
-  int room = std::min(want, parent->width() - w->geometry().right() - 1);
+  // A frame's border and a little air inside it stay clear.
+  const int edge = qobject_cast<QGroupBox*>(parent) && !parent->property("vbNoBorder").toBool() ? 4 : 0;
+  int room = std::min(want, parent->width() - w->geometry().right() - 1 - edge);
   if (room <= 0) return 0;
   const QRect wide = w->geometry().adjusted(0, 0, room, 0);
   for (QObject* o : parent->children()) {

@@ -125,7 +125,7 @@ void Form1::Design() {
   labelAbove(LabelAlbum, TextAlbum, "Album");
   labelAbove(LabelCopyright, TextBoxCopyright, "Copyright");
 
-  FramePictures.Move(6000, 1080, 4455, 5535);
+  FramePictures.Move(6000, 1080, 4215, 5535);
   FramePictures.setCaption("Embedded pictures: ");
   for (SMButton* b : {&CommandPictureAdd, &CommandPictureExtract, &CommandPictureRemove}) b->setBackColor(vbWhite);
   CommandPictureAdd.setCaption("Add");

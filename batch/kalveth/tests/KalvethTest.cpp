@@ -21,6 +21,7 @@
 #include "testsupport/TestEnvironment.h"
 
 #include <QDir>
+#include <QColor>
 #include <QFile>
 #include <QClipboard>
 #include <QFileInfo>
@@ -112,6 +113,30 @@ TEST_F(KalvethTest, WindowShowsTheEffectBoxesAndStartsWithoutBands) {
   EXPECT_EQ(w.engine.m_idDspReverbInternal, 0);
   EXPECT_EQ(fx().EqBandsCount(), 0);
   EXPECT_FALSE(frmEqualizer->Loaded());
+}
+
+// A picture dropped on the cover list shows inside its grey frame: the frame never paints over it.
+TEST_F(KalvethTest, ADroppedCoverShowsInsideItsFrame) {
+  const QString cover = tempPath("cover.png");
+  QImage red(64, 64, QImage::Format_RGB32);
+  red.fill(QColor(220, 20, 30));
+  ASSERT_TRUE(red.save(cover));
+  auto& w = f();
+  auto pixelAt = [&](Control& c) {
+    const QImage shot = w.window()->grab().toImage();
+    const QPoint centre = c.widget()->mapTo(w.window(), c.widget()->rect().center());
+    return shot.pixelColor(centre * shot.devicePixelRatio());
+  };
+  const QColor before = pixelAt(w.Image1);
+  w.List2.OLEDragDrop({cover});
+  EXPECT_TRUE(w.Image1.HasPicture());
+  const QColor after = pixelAt(w.Image1);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, QColor(220, 20, 30)) << after.name().toStdString();
+  // The frame itself still shows around the picture.
+  const QImage shot = w.window()->grab().toImage();
+  const QPoint corner = w.Shape1.widget()->mapTo(w.window(), QPoint(0, 0));
+  EXPECT_EQ(shot.pixelColor(corner), QColor(128, 128, 128));
 }
 
 TEST_F(KalvethTest, ApplyEqualizerOpensAFlatPlainDialogThatCreatesTheBands) {

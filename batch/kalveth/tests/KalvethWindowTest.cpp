@@ -57,4 +57,73 @@ TEST_F(KalvethWindow, TickEffectsAddAFileAndRun) {
   EXPECT_EQ(p.value("sample_rate"), "44100");
 }
 
+// The tempo dialog's number box keeps what is typed and the slider follows; Escape presses
+// Cancel, Enter on the focused OK presses it.
+TEST_F(KalvethWindow, TempoBoxKeepsTheTypedTextAndTheDialogKeys) {
+  RealApp& app = start("Kalveth");
+  const QString main = app.waitForWindow("^Kalveth$", 60000);
+  ASSERT_FALSE(main.isEmpty());
+  const QString dialog = "^[Tt]empo change$";
+  auto text = [&] { return app.control("TextPercentage", dialog).value_or(ProbedControl{}).text; };
+  auto slider = [&] { return app.control("Slider1", dialog).value_or(ProbedControl{}).value.value_or(-99999); };
+  auto ticked = [&] { return app.control("Check22", "^Kalveth$").value_or(ProbedControl{}).checked == true; };
+
+  ASSERT_TRUE(app.click("Check22"));
+  ASSERT_FALSE(app.waitForWindow(dialog).isEmpty());
+  ASSERT_TRUE(app.click("TextPercentage"));
+  app.key("ctrl+a");
+  app.type("2");
+  EXPECT_TRUE(app.waitFor([&] { return text() == "2" && slider() == 200; })) << text().toStdString();
+  app.type("5");
+  EXPECT_TRUE(app.waitFor([&] { return text() == "25" && slider() == 2500; })) << text().toStdString();
+  app.key("ctrl+a");
+  app.type("12.5");
+  EXPECT_TRUE(app.waitFor([&] { return text() == "12.5" && slider() == 1250; })) << text().toStdString();
+  // Not a number: the text stays as typed, the slider where the last number put it.
+  app.type("-");
+  EXPECT_TRUE(app.waitFor([&] { return text() == "12.5-"; })) << text().toStdString();
+  EXPECT_EQ(slider(), 1250);
+
+  app.key("Escape");
+  EXPECT_TRUE(app.waitWindowGone(dialog));
+  EXPECT_TRUE(app.waitFor([&] { return !ticked(); }));
+
+  app.activate(main);
+  ASSERT_TRUE(app.click("Check22"));
+  ASSERT_FALSE(app.waitForWindow(dialog).isEmpty());
+  for (int i = 0; i < 8 && app.focusName() != "CommandOK"; ++i) {
+    const QString before = app.focusName();
+    app.key("Tab");
+    app.waitFor([&] { return app.focusName() != before; }, 3000);
+  }
+  ASSERT_EQ(app.focusName(), "CommandOK");
+  app.key("Return");
+  EXPECT_TRUE(app.waitWindowGone(dialog));
+  EXPECT_TRUE(app.waitFor(ticked));
+}
+
+// The about box opens beside the main window's menus, not at the screen's corner, with every
+// label inside it; the help line takes a click and closes the box.
+TEST_F(KalvethWindow, AboutBoxShowsEveryLabelInside) {
+  RealApp& app = start("Kalveth");
+  const QString main = app.waitForWindow("^Kalveth$", 60000);
+  ASSERT_FALSE(main.isEmpty());
+  ASSERT_TRUE(app.click("Button5"));
+  const QString about = app.waitForWindow("^About\\.\\.\\.$");
+  ASSERT_FALSE(about.isEmpty());
+  ASSERT_TRUE(app.waitFor([&] { return app.control("Label4", "^About").has_value(); }));
+  const QRect box = app.geometry(about);
+  EXPECT_NE(box.topLeft(), QPoint(0, 0));
+  for (const QString name : {"Label1", "Label2", "Label3", "Label4", "Label5"}) {
+    const auto label = app.control(name, "^About");
+    ASSERT_TRUE(label.has_value()) << name.toStdString();
+    EXPECT_TRUE(box.contains(label->rect)) << name.toStdString() << " at " << label->rect.y() << " in a box "
+                                            << box.y() << "+" << box.height();
+  }
+  EXPECT_EQ(app.control("Label4", "^About")->text, "HELP FILES...");
+  app.screenshot("about");
+  ASSERT_TRUE(app.click("Label4"));
+  EXPECT_TRUE(app.waitWindowGone("^About\\.\\.\\.$"));
+}
+
 }  // namespace

@@ -169,8 +169,14 @@ void frmSendMailForm::Design() {
   Timer1.setEnabled(false);
 }
 
-void frmSendMailForm::Form_Load() {
+// The small window ends above the server section, however thin the title bar.
+void frmSendMailForm::showSmall() {
   setHeight(kSmallHeight);
+  if (ScaleHeight() > Frame1.Top()) setClientSize(ScaleWidth(), Frame1.Top() - 60);
+}
+
+void frmSendMailForm::Form_Load() {
+  showSmall();
   readSettings();
   if (textSMTPServer.Text().isEmpty()) textStatus.setCaption(kConfigure);
   KeepOnTop(*this, true);
@@ -214,7 +220,7 @@ void frmSendMailForm::Button2_Click() {
 }
 
 void frmSendMailForm::Button3_Click() {
-  setHeight(kSmallHeight);
+  showSmall();
   Button3.setVisible(false);
   Button2.setVisible(true);
 }

@@ -63,6 +63,7 @@ public:
   void cmdSend_Click();
   void buttonSend_Click();
   void Button2_Click();
+  void showSmall();
   void Button3_Click();
   void Timer1_Timer();
   void objSmtpMail_OnStatusChange(int messageNumber, int newStatus);

@@ -138,4 +138,47 @@ TEST_F(UlbraneRealWindow, ALargeListFillsInWhileTheWindowAnswers) {
   EXPECT_EQ(app.finish(), 0);
 }
 
+// The save dialog keeps the name as typed when the user picks another file type afterwards; a
+// name typed bare takes the chosen type's extension.
+TEST_F(UlbraneRealWindow, SaveListKeepsTheTypedNameWhenTheTypeChanges) {
+  const QString a = song("a.wav", 1.0);
+  const QString folder = tempPath("lists");
+  QDir().mkpath(folder);
+  RealApp& app = start("Ulbrane");
+  const QString main = app.waitForWindow("^Ulbrane$");
+  ASSERT_FALSE(main.isEmpty());
+  ASSERT_TRUE(app.click("CommandAddSong1"));
+  ASSERT_TRUE(app.answerFileDialog("^Open$", a));
+  ASSERT_TRUE(app.waitFor([&] { return titles(app.control("ListView1").value_or(ProbedControl{})).size() == 1; }));
+
+  auto saveAs = [&](const QString& typed) {
+    app.activate(main);
+    EXPECT_TRUE(app.click("CommandSave1"));
+    EXPECT_FALSE(app.waitForWindow("^Save As$").isEmpty());
+    EXPECT_TRUE(app.waitFor([&] { return app.focusName() == "fileNameEdit"; }, 5000));
+    app.key("ctrl+a");
+    app.type(folder + "/" + typed);
+    // The type list: PLS, the second entry.
+    EXPECT_TRUE(app.click("fileTypeCombo"));
+    app.key("Down");
+    app.key("Return");
+    EXPECT_TRUE(app.waitFor([&] {
+      const auto c = app.control("fileTypeCombo");
+      return c && c->value == 1;
+    }));
+    EXPECT_EQ(app.control("fileNameEdit").value_or(ProbedControl{}).text, folder + "/" + typed);
+    app.screenshot("type-changed-" + typed);
+    app.key("Return");
+    EXPECT_TRUE(app.waitWindowGone("^Save As$"));
+  };
+  saveAs("keep.m3u");
+  ASSERT_TRUE(app.waitForFile(folder + "/keep.m3u"));
+  saveAs("bare");
+  ASSERT_TRUE(app.waitForFile(folder + "/bare.pls"));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"bare.pls", "keep.m3u"}));
+  QFile pls(folder + "/bare.pls");
+  ASSERT_TRUE(pls.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pls.readAll().startsWith("[playlist]"));
+}
+
 }  // namespace

@@ -105,7 +105,9 @@ TEST_F(SendMailTest, OpensSmallWithDefaultsAndAskForAServer) {
   auto& f = open();
   EXPECT_TRUE(f.Visible());
   EXPECT_EQ(f.Caption(), "Send an Audio eMail");
-  EXPECT_NEAR(f.Height(), 5295, 120);  // set at load, before the window frame is known
+  // Small: the server section lies below the window's edge, however thin the title bar.
+  EXPECT_LE(f.Height(), 5295);
+  EXPECT_LT(f.ScaleHeight(), f.Frame1.Top());
   EXPECT_EQ(f.textStatus.Caption(), "Please click the 'Down' toggle button to set/ configure SMTP values.");
   EXPECT_EQ(f.textSubject.Text(), "Audio eMail Attached");
   EXPECT_EQ(f.textSMTPPort.Text(), "25");
@@ -117,7 +119,8 @@ TEST_F(SendMailTest, OpensSmallWithDefaultsAndAskForAServer) {
   EXPECT_FALSE(f.Button2.Visible());
   EXPECT_TRUE(f.Button3.Visible());
   f.Button3.Click();
-  EXPECT_EQ(f.Height(), 5295);
+  EXPECT_LE(f.Height(), 5295);
+  EXPECT_LT(f.ScaleHeight(), f.Frame1.Top());
   EXPECT_TRUE(f.Button2.Visible());
 }
 
