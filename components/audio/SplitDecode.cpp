@@ -220,6 +220,7 @@ void SplitDecode::demux() {
         } else {
           if (!queue(std::move(piece))) {
             av_.av_packet_free(&own);
+            piece = std::move(next);  // the queue freed the one handed over; this one is ours
             stopped = true;
             break;
           }
