@@ -65,10 +65,3 @@ void FfmpegLibmp3lame(benchmark::State& state) {
 BENCHMARK(FfmpegLibmp3lame)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

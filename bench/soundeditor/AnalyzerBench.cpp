@@ -85,10 +85,3 @@ void PlayFirstBuffer(benchmark::State& state) {
 BENCHMARK(DrawStrip)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Analyze)->Arg(1)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlayFirstBuffer)->Arg(1)->Arg(60)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
