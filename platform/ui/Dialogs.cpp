@@ -261,27 +261,37 @@ bool CommonDialog::cancelled() {
 }
 
 
+// A scripted open or save dialog: what it would show goes to the script, its answer comes back;
+// false when the script cancels it. `index` takes the filter the answer chose.
+static bool takeScriptedFileAnswer(DialogScript::Kind kind, const QString& title, const QString& filter,
+                                   const QString& initDir, const QString& fileName, int flags, int& index,
+                                   DialogScript::Answer& a) {
+  DialogScript::Shown s{kind};
+  s.title = title;
+  s.filter = filter;
+  s.filterIndex = index;
+  s.initDir = initDir;
+  s.fileName = fileName;
+  s.flags = flags;
+  if (!DialogScript::instance().take(s, a) || a.cancel) return false;
+  if (a.whileOpen) a.whileOpen();
+  if (a.filterIndex > 0) index = a.filterIndex;
+  return true;
+}
+
 bool CommonDialog::ShowOpen() {
   widget();
   const bool multi = flags_ & cdlOFNAllowMultiselect;
   QStringList chosen;
   int index = filterIndex_;
   if (dialogsScripted()) {
-    DialogScript::Shown s{DialogScript::Kind::Open};
-    s.title = title_.isEmpty() ? QString("Open") : title_;
-    s.filter = filter_;
-    s.filterIndex = filterIndex_;
-    s.initDir = initDir_;
-    s.fileName = fileName_;
-    s.flags = flags_;
     DialogScript::Answer a;
-    if (!DialogScript::instance().take(s, a) || a.cancel) {
+    if (!takeScriptedFileAnswer(DialogScript::Kind::Open, title_.isEmpty() ? QString("Open") : title_, filter_,
+                                initDir_, fileName_, flags_, index, a)) {
       fileName_.clear();
       return cancelled();
     }
-    if (a.whileOpen) a.whileOpen();
     chosen = multi ? a.paths : a.paths.mid(0, 1);
-    if (a.filterIndex > 0) index = a.filterIndex;
   } else {
     Dispatch d;
     auto entries = parseFilter(filter_);
@@ -344,17 +354,9 @@ QString savedName(const QString& typed, const QString& filter, int index, const 
 QString askSaveName(const QString& title, const QString& filter, const QString& initDir, const QString& fileName,
                     int flags, int& index) {
   if (dialogsScripted()) {
-    DialogScript::Shown s{DialogScript::Kind::Save};
-    s.title = title;
-    s.filter = filter;
-    s.filterIndex = index;
-    s.initDir = initDir;
-    s.fileName = fileName;
-    s.flags = flags;
     DialogScript::Answer a;
-    if (!DialogScript::instance().take(s, a) || a.cancel) return {};
-    if (a.whileOpen) a.whileOpen();
-    if (a.filterIndex > 0) index = a.filterIndex;
+    if (!takeScriptedFileAnswer(DialogScript::Kind::Save, title, filter, initDir, fileName, flags, index, a))
+      return {};
     return a.paths.value(0);
   }
   Dispatch d;
