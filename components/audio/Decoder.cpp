@@ -2,6 +2,7 @@
 
 #include "components/audio/Codecs.h"
 #include "components/audio/PcmConvert.h"
+#include "components/audio/Sndfile.h"
 #include "components/audio/SplitDecode.h"
 #include "platform/core/RegularFile.h"
 
@@ -17,7 +18,6 @@
 #include <vector>
 
 #include <sched.h>
-#include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -697,13 +697,14 @@ namespace {
 class RawDecoder final : public Decoder {
 public:
   ~RawDecoder() override {
-    if (file_) sf_close(file_);
+    if (file_) sf_->close(file_);
   }
 
   int open(const QString& path, const QByteArray* bytes, int format, bool bigEndian, int rate, int channels) {
     if (format < 0 || format >= RawFormatCount || rate <= 0 || rate > kMaxRate || channels < 1 || channels > 2 ||
         (format == RawVox && channels != 1))
       return BadArgument;
+    if (!(sf_ = sndfile())) return Unsupported;
     SF_INFO sfinfo{};
     sfinfo.samplerate = rate;
     sfinfo.channels = channels;
@@ -711,10 +712,10 @@ public:
     if (bytes) {
       if (bytes->isEmpty()) return FileCorrupt;
       memory_ = *bytes;
-      file_ = sf_open_virtual(&io_, SFM_READ, &sfinfo, this);
+      file_ = sf_->open_virtual(&io_, SFM_READ, &sfinfo, this);
     } else {
       if (int p = fileProblem(path)) return p;
-      file_ = sf_open(QFile::encodeName(path).constData(), SFM_READ, &sfinfo);
+      file_ = sf_->open(QFile::encodeName(path).constData(), SFM_READ, &sfinfo);
     }
     if (!file_) return FileUnreadable;
     if (sfinfo.frames <= 0) return FileCorrupt;
@@ -732,16 +733,16 @@ public:
   const StreamInfo& info() const override { return info_; }
   // VOX: the codec may hand back an odd count rounded up to a pair; only pairs are asked for.
   int64_t read(float* out, int64_t frames) override {
-    if (!vox_ || frames >= 2) return sf_readf_float(file_, out, vox_ ? frames / 2 * 2 : frames);
+    if (!vox_ || frames >= 2) return sf_->readf_float(file_, out, vox_ ? frames / 2 * 2 : frames);
     if (frames <= 0) return 0;
     float pair[2] = {0, 0};
-    int64_t n = sf_readf_float(file_, pair, 1);
+    int64_t n = sf_->readf_float(file_, pair, 1);
     out[0] = pair[0];
     return std::min<int64_t>(n, 1);
   }
   bool seek(int64_t frame) override {
     frame = std::clamp<int64_t>(frame, 0, info_.frames);
-    return sf_seek(file_, frame, SEEK_SET) >= 0;
+    return sf_->seek(file_, frame, SEEK_SET) >= 0;
   }
 
 private:
@@ -786,6 +787,7 @@ private:
                     &RawDecoder::tell};
   QByteArray memory_;
   sf_count_t position_ = 0;
+  const Sndfile* sf_ = nullptr;
   SNDFILE* file_ = nullptr;
   StreamInfo info_;
   bool vox_ = false;

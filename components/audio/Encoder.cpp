@@ -3,6 +3,7 @@
 #include "components/audio/Codecs.h"
 #include "components/audio/FormatConverter.h"
 #include "components/audio/PcmConvert.h"
+#include "components/audio/Sndfile.h"
 #include "components/audio/WavWriter.h"
 #include "platform/core/AtomicFile.h"
 
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
-#include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,14 +67,15 @@ private:
 class VoxSink final : public Sink {
 public:
   ~VoxSink() override {
-    if (file_) sf_close(file_);
+    if (file_) sf_->close(file_);
   }
   int open(const QString& path, int rate) {
+    if (!(sf_ = sndfile())) return Unsupported;
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = 1;
     info.format = SF_FORMAT_RAW | SF_FORMAT_VOX_ADPCM;
-    file_ = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    file_ = sf_->open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
     return file_ ? Ok : WriteFailed;
   }
   // The codec packs two samples a byte and writes an odd count rounded up, reading past the
@@ -82,22 +83,23 @@ public:
   int write(const float* in, int64_t frames) override {
     pending_.insert(pending_.end(), in, in + frames);
     const int64_t pairs = int64_t(pending_.size()) / 2 * 2;
-    if (pairs > 0 && sf_writef_float(file_, pending_.data(), pairs) < pairs) return WriteFailed;
+    if (pairs > 0 && sf_->writef_float(file_, pending_.data(), pairs) < pairs) return WriteFailed;
     pending_.erase(pending_.begin(), pending_.begin() + pairs);
     return Ok;
   }
   int finish() override {
     if (!pending_.empty()) {
       pending_.push_back(0.f);
-      if (sf_writef_float(file_, pending_.data(), 1) < 1) return WriteFailed;
+      if (sf_->writef_float(file_, pending_.data(), 1) < 1) return WriteFailed;
     }
-    sf_write_sync(file_);
-    int rc = sf_close(file_);
+    sf_->write_sync(file_);
+    int rc = sf_->close(file_);
     file_ = nullptr;
     return rc == 0 ? Ok : WriteFailed;
   }
 
 private:
+  const Sndfile* sf_ = nullptr;
   SNDFILE* file_ = nullptr;
   std::vector<float> pending_;
 };
@@ -106,22 +108,23 @@ private:
 class SndfileSink final : public Sink {
 public:
   ~SndfileSink() override {
-    if (file_) sf_close(file_);
+    if (file_) sf_->close(file_);
   }
   // `streaming`: the header is rewritten after every write, so the file is valid at any moment.
   int open(const QString& path, const EncodeSettings& s, bool streaming) {
+    if (!(sf_ = sndfile())) return Unsupported;
     SF_INFO info = infoOf(s);
-    if (!sf_format_check(&info)) return BadArgument;
-    file_ = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!sf_->format_check(&info)) return BadArgument;
+    file_ = sf_->open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
     if (!file_) return WriteFailed;
-    sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);  // full scale clips, never wraps
-    if (streaming) sf_command(file_, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
+    sf_->command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);  // full scale clips, never wraps
+    if (streaming) sf_->command(file_, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
     return Ok;
   }
   int write(const float* in, int64_t frames) override {
     if (failed_ != Ok) return failed_;
     errno = 0;
-    if (sf_writef_float(file_, in, frames) == frames) return Ok;
+    if (sf_->writef_float(file_, in, frames) == frames) return Ok;
     return failed_ = errno == ENOSPC || errno == EFBIG || errno == EDQUOT ? DiskFull : WriteFailed;
   }
   static SF_INFO infoOf(const EncodeSettings& s) {
@@ -132,8 +135,8 @@ public:
     return info;
   }
   int finish() override {
-    sf_write_sync(file_);
-    int rc = sf_close(file_);
+    sf_->write_sync(file_);
+    int rc = sf_->close(file_);
     file_ = nullptr;
     return rc == 0 ? Ok : WriteFailed;
   }
@@ -173,6 +176,7 @@ private:
       default: return SF_FORMAT_PCM_16;
     }
   }
+  const Sndfile* sf_ = nullptr;
   SNDFILE* file_ = nullptr;
   int failed_ = Ok;
 };
@@ -485,11 +489,13 @@ int resolveEncodeSettings(EncodeSettings& s, int srcRate, int srcChannels) {
       if (s.coding == SampleCoding::Linear && s.bits != 8 && s.bits != 16 && s.bits != 24 && s.bits != 32)
         return BadArgument;
       if (s.kind == FileKind::Wav && s.coding == SampleCoding::Linear) return Ok;
+      const Sndfile* sf = sndfile();
+      if (!sf) return Unsupported;
       // Fewer channels where the container takes fewer (8SVX and GSM are mono, ADPCM stereo).
       for (const int most : {s.channels, 2, 1}) {
         s.channels = std::min(s.channels, most);
         SF_INFO info = SndfileSink::infoOf(s);
-        if (sf_format_check(&info)) return Ok;
+        if (sf->format_check(&info)) return Ok;
       }
       return BadArgument;
     }

@@ -1,15 +1,11 @@
 #include "components/cd/CdDrives.h"
 
+#include "components/cd/Cdio.h"
 #include "platform/core/SettingsStore.h"
 
 #include <QFileInfo>
 #include <QtEndian>
 
-#include <cdio/cdio.h>
-#include <cdio/cdtext.h>
-#include <cdio/logging.h>
-#include <cdio/mmc.h>
-#include <cdio/paranoia/paranoia.h>
 
 namespace cd {
 
@@ -26,14 +22,6 @@ struct CdDrives::Drive {
 };
 
 namespace {
-
-// libcdio reports every missing image file and empty drive on stderr; our results say it instead.
-void quietLog(cdio_log_level_t, const char*) {}
-
-void quietLibrary() {
-  static std::once_flag once;
-  std::call_once(once, [] { cdio_log_set_handler(quietLog); });
-}
 
 QString settingText(const QString& name) {
   platform::SettingsStore::Value v;
@@ -62,55 +50,55 @@ bool hardwareWanted() {
   return settingNumber("Hardware", 1) != 0;
 }
 
-QString hardwareName(const char* device) {
+QString hardwareName(const Cdio& lib, const char* device) {
   QString name;
-  if (CdIo_t* p = cdio_open(device, DRIVER_DEVICE)) {
+  if (CdIo_t* p = lib.open(device, DRIVER_DEVICE)) {
     cdio_hwinfo_t hw{};
-    if (cdio_get_hwinfo(p, &hw))
+    if (lib.get_hwinfo(p, &hw))
       name = (QString::fromLatin1(hw.psz_vendor).trimmed() + " " + QString::fromLatin1(hw.psz_model).trimmed()).trimmed();
-    cdio_destroy(p);
+    lib.destroy(p);
   }
   return name.isEmpty() ? QString::fromLocal8Bit(device) : name;
 }
 
-QString cdText(cdtext_t* text, cdtext_field_t field, track_t track) {
+QString cdText(const Cdio& lib, cdtext_t* text, cdtext_field_t field, track_t track) {
   if (!text) return {};
-  const char* s = cdtext_get_const(text, field, track);
+  const char* s = lib.cdtext_get_const(text, field, track);
   return s ? QString::fromUtf8(s).trimmed() : QString();
 }
 
 // The table of an open disc; NotReady when the track starts do not make sense (an image whose
 // BIN is shorter than its CUE says, a damaged table).
-int tocOf(CdIo_t* p, Toc& out) {
+int tocOf(const Cdio& lib, CdIo_t* p, Toc& out) {
   out = Toc{};
-  const track_t first = cdio_get_first_track_num(p);
-  const track_t n = cdio_get_num_tracks(p);
+  const track_t first = lib.get_first_track_num(p);
+  const track_t n = lib.get_num_tracks(p);
   if (first == CDIO_INVALID_TRACK || n == CDIO_INVALID_TRACK || n == 0) return Ok;  // no disc
-  const lsn_t leadOut = cdio_get_track_lsn(p, CDIO_CDROM_LEADOUT_TRACK);
+  const lsn_t leadOut = lib.get_track_lsn(p, CDIO_CDROM_LEADOUT_TRACK);
   if (leadOut == CDIO_INVALID_LSN) return NotReady;
   std::vector<lsn_t> starts;
   for (track_t t = first; t < first + n; ++t) {
-    lsn_t s = cdio_get_track_lsn(p, t);
+    lsn_t s = lib.get_track_lsn(p, t);
     if (s == CDIO_INVALID_LSN || s < 0 || s >= leadOut || (!starts.empty() && s <= starts.back())) return NotReady;
     starts.push_back(s);
   }
-  cdtext_t* text = cdio_get_cdtext(p);
+  cdtext_t* text = lib.get_cdtext(p);
   out.firstTrack = first;
   for (track_t i = 0; i < n; ++i) {
     const track_t t = first + i;
     out.trackStartsLba << starts[i] + kLeadInSectors;
-    if (cdio_get_track_format(p, t) != TRACK_FORMAT_AUDIO) continue;
+    if (lib.get_track_format(p, t) != TRACK_FORMAT_AUDIO) continue;
     AudioTrack a;
     a.discNumber = t;
     a.startLsn = starts[i];
     a.sectors = (i + 1 < n ? starts[i + 1] : leadOut) - starts[i];
-    a.title = cdText(text, CDTEXT_FIELD_TITLE, t);
-    a.performer = cdText(text, CDTEXT_FIELD_PERFORMER, t);
+    a.title = cdText(lib, text, CDTEXT_FIELD_TITLE, t);
+    a.performer = cdText(lib, text, CDTEXT_FIELD_PERFORMER, t);
     out.audio << a;
   }
   out.leadOutLba = leadOut + kLeadInSectors;
-  out.albumTitle = cdText(text, CDTEXT_FIELD_TITLE, 0);
-  out.albumPerformer = cdText(text, CDTEXT_FIELD_PERFORMER, 0);
+  out.albumTitle = cdText(lib, text, CDTEXT_FIELD_TITLE, 0);
+  out.albumPerformer = cdText(lib, text, CDTEXT_FIELD_PERFORMER, 0);
   return Ok;
 }
 
@@ -122,17 +110,17 @@ CdDrives& CdDrives::instance() {
 }
 
 void CdDrives::rescan() {
-  quietLibrary();
   std::vector<std::shared_ptr<Drive>> found;
-  if (hardwareWanted()) {
-    if (char** devices = cdio_get_devices(DRIVER_DEVICE)) {
+  const Cdio* lib = hardwareWanted() ? cdio() : nullptr;
+  if (lib) {
+    if (char** devices = lib->get_devices(DRIVER_DEVICE)) {
       for (char** d = devices; *d; ++d) {
         auto drive = std::make_shared<Drive>();
         drive->source = QString::fromLocal8Bit(*d);
-        drive->name = hardwareName(*d);
+        drive->name = hardwareName(*lib, *d);
         found.push_back(drive);
       }
-      cdio_free_device_list(devices);
+      lib->free_device_list(devices);
     }
   }
   std::lock_guard lock(mutex_);
@@ -194,22 +182,25 @@ QString CdDrives::source(int drive) {
 CdIo_t* CdDrives::openSource(int drive) {
   std::lock_guard lock(mutex_);
   Drive* d = find(drive);
-  if (!d) return nullptr;
-  return d->image ? cdio_open_cue(QFile::encodeName(d->source).constData())
-                  : cdio_open(QFile::encodeName(d->source).constData(), DRIVER_DEVICE);
+  const Cdio* lib = cdio();
+  if (!d || !lib) return nullptr;
+  return d->image ? lib->open_cue(QFile::encodeName(d->source).constData())
+                  : lib->open(QFile::encodeName(d->source).constData(), DRIVER_DEVICE);
 }
 
 int CdDrives::readTocLocked(Drive& d, Toc& out) {
   out = Toc{};
   d.haveToc = false;
   if (d.image && d.doorOpen) return Ok;
-  CdIo_t* p = d.image ? cdio_open_cue(QFile::encodeName(d.source).constData())
-                      : cdio_open(QFile::encodeName(d.source).constData(), DRIVER_DEVICE);
+  const Cdio* lib = cdio();
+  if (!lib) return NotReady;
+  CdIo_t* p = d.image ? lib->open_cue(QFile::encodeName(d.source).constData())
+                      : lib->open(QFile::encodeName(d.source).constData(), DRIVER_DEVICE);
   if (!p) return NotReady;
   int rc = Ok;
-  if (!d.image && mmc_get_tray_status(p) == 1) rc = Ok;  // open tray: no disc
-  else rc = tocOf(p, out);
-  cdio_destroy(p);
+  if (!d.image && lib->mmc_get_tray_status(p) == 1) rc = Ok;  // open tray: no disc
+  else rc = tocOf(*lib, p, out);
+  lib->destroy(p);
   if (rc == Ok) {
     d.toc = out;
     d.haveToc = true;
@@ -263,13 +254,15 @@ int CdDrives::door(int drive, int close) {
   const QByteArray device = QFile::encodeName(d->source);
   d->haveToc = false;
   lock.unlock();  // a tray takes seconds to move; other drives stay usable meanwhile
+  const Cdio* lib = cdio();
+  if (!lib) return NotReady;
   if (close == 0) {
-    CdIo_t* p = cdio_open(device.constData(), DRIVER_DEVICE);
+    CdIo_t* p = lib->open(device.constData(), DRIVER_DEVICE);
     if (!p) return NotReady;
-    return cdio_eject_media(&p) == DRIVER_OP_SUCCESS ? Ok : NotReady;  // frees p
+    return lib->eject_media(&p) == DRIVER_OP_SUCCESS ? Ok : NotReady;  // frees p
   }
   driver_id_t driver = DRIVER_DEVICE;
-  return cdio_close_tray(device.constData(), &driver) == DRIVER_OP_SUCCESS ? Ok : NotReady;
+  return lib->close_tray(device.constData(), &driver) == DRIVER_OP_SUCCESS ? Ok : NotReady;
 }
 
 int CdDrives::discState(int drive) {

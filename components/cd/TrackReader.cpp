@@ -1,6 +1,7 @@
 #include "components/cd/TrackReader.h"
 
 #include "components/cd/CdDrives.h"
+#include "components/cd/Cdio.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -10,9 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include <cdio/cdio.h>
-#include <cdio/paranoia/cdda.h>
-#include <cdio/paranoia/paranoia.h>
 
 namespace cd {
 
@@ -24,6 +22,7 @@ constexpr int kBatchSectors = 27;                     // what one MMC read carri
 struct TrackReader::Impl {
   int drive = -1;
   bool image = false;
+  const Cdio* lib = nullptr;  // loaded once a source opened
   CdIo_t* cdio = nullptr;
   cdrom_drive_t* cdda = nullptr;
   cdrom_paranoia_t* paranoia = nullptr;
@@ -36,9 +35,9 @@ struct TrackReader::Impl {
   size_t pendingAt = 0;
 
   ~Impl() {
-    if (paranoia) cdio_paranoia_free(paranoia);
-    if (cdda) cdio_cddap_close_no_free_cdio(cdda);
-    if (cdio) cdio_destroy(cdio);
+    if (paranoia) lib->paranoia_free(paranoia);
+    if (cdda) lib->cddap_close_no_free_cdio(cdda);
+    if (cdio) lib->destroy(cdio);
     if (drive >= 0) CdDrives::instance().releaseReader(drive);
   }
 
@@ -49,12 +48,12 @@ struct TrackReader::Impl {
     pendingAt = 0;
     if (paranoia) {
       for (int i = 0; i < n; ++i) {
-        int16_t* got = cdio_paranoia_read_limited(paranoia, nullptr, retries);
+        int16_t* got = lib->paranoia_read_limited(paranoia, nullptr, retries);
         if (!got) return ReadFailed;
         std::memcpy(pending.data() + size_t(i) * kSectorBytes / 2, got, kSectorBytes);
       }
     } else {
-      if (cdio_read_audio_sectors(cdio, pending.data(), next, unsigned(n)) != DRIVER_OP_SUCCESS) return ReadFailed;
+      if (lib->read_audio_sectors(cdio, pending.data(), next, unsigned(n)) != DRIVER_OP_SUCCESS) return ReadFailed;
       for (int16_t& s : pending) s = qFromLittleEndian(s);  // CD-DA in an image is little-endian
     }
     next += n;
@@ -90,15 +89,16 @@ std::unique_ptr<TrackReader> TrackReader::open(int drive, int track, int* error)
     *error = NotReady;
     return nullptr;
   }
+  impl->lib = cdio();
   if (!impl->image) {
-    impl->cdda = cdio_cddap_identify_cdio(impl->cdio, CDDA_MESSAGE_FORGETIT, nullptr);
-    if (!impl->cdda || cdio_cddap_open(impl->cdda) != 0) {
+    impl->cdda = impl->lib->cddap_identify_cdio(impl->cdio, CDDA_MESSAGE_FORGETIT, nullptr);
+    if (!impl->cdda || impl->lib->cddap_open(impl->cdda) != 0) {
       *error = NotReady;
       return nullptr;
     }
-    impl->paranoia = cdio_paranoia_init(impl->cdda);
-    cdio_paranoia_modeset(impl->paranoia, drives.paranoiaMode());
-    cdio_paranoia_seek(impl->paranoia, impl->next, SEEK_SET);
+    impl->paranoia = impl->lib->paranoia_init(impl->cdda);
+    impl->lib->paranoia_modeset(impl->paranoia, drives.paranoiaMode());
+    impl->lib->paranoia_seek(impl->paranoia, impl->next, SEEK_SET);
     impl->retries = drives.paranoiaRetries();
   }
   *error = Ok;
@@ -127,7 +127,7 @@ void TrackReader::seek(int64_t frame) {
   d_->skip = size_t(frame % kFramesPerSector) * 2;
   d_->pending.clear();
   d_->pendingAt = 0;
-  if (d_->paranoia) cdio_paranoia_seek(d_->paranoia, d_->next, SEEK_SET);
+  if (d_->paranoia) d_->lib->paranoia_seek(d_->paranoia, d_->next, SEEK_SET);
 }
 
 }  // namespace cd

@@ -1,8 +1,8 @@
 #include "components/discinfo/HttpGet.h"
 
+#include "platform/core/Curl.h"
+
 #include <QUrl>
-#include <curl/curl.h>
-#include <mutex>
 
 namespace discinfo {
 
@@ -31,15 +31,11 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return t->cancel && t->cancel->load() ? 1 : 0;
 }
 
-void initOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // One request without following redirects; the Location of a 3xx in *location.
-HttpReply getOnce(const QUrl& url, const HttpLimits& limits, const std::atomic<bool>* cancel, QString* location) {
+HttpReply getOnce(const core::Curl& lib, const QUrl& url, const HttpLimits& limits, const std::atomic<bool>* cancel,
+                  QString* location) {
   HttpReply reply;
-  CURL* curl = curl_easy_init();
+  CURL* curl = lib.easy_init();
   if (!curl) {
     reply.error = "no transfer";
     return reply;
@@ -48,42 +44,48 @@ HttpReply getOnce(const QUrl& url, const HttpLimits& limits, const std::atomic<b
   t.maxBytes = limits.maxBytes;
   t.cancel = cancel;
   const QByteArray address = url.toEncoded();
-  curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connectTimeoutMs));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(limits.totalTimeoutMs));
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  const CURLcode rc = curl_easy_perform(curl);
+  lib.easy_setopt(curl, CURLOPT_URL, address.constData());
+  lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connectTimeoutMs));
+  lib.easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(limits.totalTimeoutMs));
+  lib.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
+  lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
+  lib.easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  lib.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+  lib.easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  lib.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  const CURLcode rc = lib.easy_perform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   char* redirect = nullptr;
-  curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &redirect);
+  lib.easy_getinfo(curl, CURLINFO_REDIRECT_URL, &redirect);
   if (redirect && location) *location = QString::fromUtf8(redirect);
   reply.status = int(status);
   reply.unreachable = rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY;
-  if (rc != CURLE_OK) reply.error = t.tooLarge ? "reply too large" : QString::fromUtf8(curl_easy_strerror(rc));
+  if (rc != CURLE_OK) reply.error = t.tooLarge ? "reply too large" : QString::fromUtf8(lib.easy_strerror(rc));
   reply.ok = rc == CURLE_OK && status >= 200 && status < 300;
   reply.body = std::move(t.body);
-  curl_easy_cleanup(curl);
+  lib.easy_cleanup(curl);
   return reply;
 }
 
 }  // namespace
 
 HttpReply httpGet(const QString& address, const HttpLimits& limits, const std::atomic<bool>* cancel) {
-  initOnce();
+  QString why;
+  const core::Curl* lib = core::curl(&why);
+  if (!lib) {
+    HttpReply reply;
+    reply.error = why;
+    return reply;
+  }
   QUrl url(address);
   const QString host = url.host();
   for (int hop = 0;; ++hop) {
     QString location;
-    HttpReply reply = getOnce(url, limits, cancel, &location);
+    HttpReply reply = getOnce(*lib, url, limits, cancel, &location);
     if (reply.status < 300 || reply.status >= 400 || location.isEmpty()) return reply;
     const QUrl next = url.resolved(QUrl(location));
     if (hop >= limits.maxRedirects || next.host().compare(host, Qt::CaseInsensitive) != 0 ||

@@ -1,5 +1,7 @@
 #include "components/soundeditor/effects/Lv2Effect.h"
 
+#include "platform/core/LazyLibrary.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <lilv/lilv.h>
@@ -18,6 +20,44 @@ namespace soundeditor {
 
 namespace {
 
+// lilv (and the RDF libraries under it) is opened when the first plug-in is: most runs load none.
+#define SUITE_LILV_FUNCTIONS(X) \
+  X(lilv_, file_uri_parse) X(lilv_, free) X(lilv_, instance_free) X(lilv_, new_file_uri) \
+  X(lilv_, new_uri) X(lilv_, node_as_float) X(lilv_, node_as_int) X(lilv_, node_as_string) \
+  X(lilv_, node_as_uri) X(lilv_, node_duplicate) X(lilv_, node_free) X(lilv_, nodes_begin) \
+  X(lilv_, nodes_free) X(lilv_, nodes_get) X(lilv_, nodes_get_first) X(lilv_, nodes_is_end) \
+  X(lilv_, nodes_next) X(lilv_, nodes_size) X(lilv_, plugin_get_author_name) \
+  X(lilv_, plugin_get_library_uri) X(lilv_, plugin_get_name) X(lilv_, plugin_get_num_ports) \
+  X(lilv_, plugin_get_port_by_index) X(lilv_, plugin_get_port_ranges_float) \
+  X(lilv_, plugin_get_related) X(lilv_, plugin_get_required_features) X(lilv_, plugin_get_value) \
+  X(lilv_, plugin_instantiate) X(lilv_, plugins_begin) X(lilv_, plugins_get) \
+  X(lilv_, plugins_get_by_uri) X(lilv_, plugins_is_end) X(lilv_, plugins_next) X(lilv_, port_get_name) \
+  X(lilv_, port_get_scale_points) X(lilv_, port_get_symbol) X(lilv_, port_has_property) \
+  X(lilv_, port_is_a) X(lilv_, scale_point_get_label) X(lilv_, scale_point_get_value) \
+  X(lilv_, scale_points_begin) X(lilv_, scale_points_free) X(lilv_, scale_points_get) \
+  X(lilv_, scale_points_is_end) X(lilv_, scale_points_next) X(lilv_, state_emit_port_values) \
+  X(lilv_, state_free) X(lilv_, state_new_from_world) X(lilv_, world_free) X(lilv_, world_get) \
+  X(lilv_, world_get_all_plugins) X(lilv_, world_load_all) X(lilv_, world_load_bundle) \
+  X(lilv_, world_load_resource) X(lilv_, world_new)
+
+struct Lilv {
+  SUITE_LILV_FUNCTIONS(SUITE_LIBRARY_ENTRY)
+};
+
+const Lilv* lilv(QString* why) {
+  static core::LazyLibrary<Lilv> library(SUITE_LILV_SONAME, "LV2 plug-ins", [](Lilv& table, core::LibrarySymbols& symbols) {
+    SUITE_LILV_FUNCTIONS(SUITE_LIBRARY_BIND)
+  });
+  return library.get(why);
+}
+
+// Only reached once a plug-in was opened, i.e. the library loaded.
+const Lilv& lv() { return *lilv(nullptr); }
+
+#define SUITE_LILV_FOREACH(kind, iter, collection) \
+  for (LilvIter* iter = lv().kind##_begin(collection); !lv().kind##_is_end(collection, iter); \
+       (iter) = lv().kind##_next(collection, iter))
+
 // URIDs are the same for every plug-in of the process.
 LV2_URID mapUri(LV2_URID_Map_Handle, const char* uri) {
   static std::mutex lock;
@@ -35,13 +75,13 @@ const LV2_Feature* const kFeatures[] = {&mapFeature, &boundedFeature, nullptr};
 struct Node {
   LilvNode* n;
   explicit Node(LilvNode* node) : n(node) {}
-  ~Node() { lilv_node_free(n); }
+  ~Node() { lv().node_free(n); }
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
   operator const LilvNode*() const { return n; }
 };
 
-QString text(const LilvNode* n) { return n ? QString::fromUtf8(lilv_node_as_string(n)) : QString(); }
+QString text(const LilvNode* n) { return n ? QString::fromUtf8(lv().node_as_string(n)) : QString(); }
 
 }  // namespace
 
@@ -62,13 +102,13 @@ struct Lv2Effect::Impl {
 
   ~Impl() {
     stop();
-    for (LilvNode* p : presets) lilv_node_free(p);
-    if (world) lilv_world_free(world);
+    for (LilvNode* p : presets) lv().node_free(p);
+    if (world) lv().world_free(world);
   }
   void stop() {
     for (LilvInstance* i : instances) {
       lilv_instance_deactivate(i);
-      lilv_instance_free(i);
+      lv().instance_free(i);
     }
     instances.clear();
   }
@@ -81,54 +121,54 @@ bool Lv2Effect::Impl::accept(QString* why) {
     if (why) *why = reason;
     return false;
   };
-  LilvNodes* required = lilv_plugin_get_required_features(plugin);
-  LILV_FOREACH (nodes, i, required) {
-    const QString f = text(lilv_nodes_get(required, i));
+  LilvNodes* required = lv().plugin_get_required_features(plugin);
+  SUITE_LILV_FOREACH(nodes, i, required) {
+    const QString f = text(lv().nodes_get(required, i));
     if (f != QLatin1String(LV2_URID__map) && f != QLatin1String(LV2_BUF_SIZE__boundedBlockLength)) {
-      lilv_nodes_free(required);
+      lv().nodes_free(required);
       return refuse(QStringLiteral("needs the host feature ") + f);
     }
   }
-  lilv_nodes_free(required);
-  Node audio(lilv_new_uri(world, LV2_CORE__AudioPort)), control(lilv_new_uri(world, LV2_CORE__ControlPort));
-  Node input(lilv_new_uri(world, LV2_CORE__InputPort)), output(lilv_new_uri(world, LV2_CORE__OutputPort));
-  Node optional(lilv_new_uri(world, LV2_CORE__connectionOptional));
-  Node toggled(lilv_new_uri(world, LV2_CORE__toggled)), integer(lilv_new_uri(world, LV2_CORE__integer));
-  Node enumeration(lilv_new_uri(world, LV2_CORE__enumeration));
-  const uint32_t ports = lilv_plugin_get_num_ports(plugin);
+  lv().nodes_free(required);
+  Node audio(lv().new_uri(world, LV2_CORE__AudioPort)), control(lv().new_uri(world, LV2_CORE__ControlPort));
+  Node input(lv().new_uri(world, LV2_CORE__InputPort)), output(lv().new_uri(world, LV2_CORE__OutputPort));
+  Node optional(lv().new_uri(world, LV2_CORE__connectionOptional));
+  Node toggled(lv().new_uri(world, LV2_CORE__toggled)), integer(lv().new_uri(world, LV2_CORE__integer));
+  Node enumeration(lv().new_uri(world, LV2_CORE__enumeration));
+  const uint32_t ports = lv().plugin_get_num_ports(plugin);
   std::vector<float> mins(ports), maxs(ports), defs(ports);
-  lilv_plugin_get_port_ranges_float(plugin, mins.data(), maxs.data(), defs.data());
+  lv().plugin_get_port_ranges_float(plugin, mins.data(), maxs.data(), defs.data());
   for (uint32_t p = 0; p < ports; ++p) {
-    const LilvPort* port = lilv_plugin_get_port_by_index(plugin, p);
-    const bool isIn = lilv_port_is_a(plugin, port, input), isOut = lilv_port_is_a(plugin, port, output);
-    if (lilv_port_is_a(plugin, port, audio)) {
+    const LilvPort* port = lv().plugin_get_port_by_index(plugin, p);
+    const bool isIn = lv().port_is_a(plugin, port, input), isOut = lv().port_is_a(plugin, port, output);
+    if (lv().port_is_a(plugin, port, audio)) {
       (isIn ? inputs : outputs).push_back(p);
-    } else if (lilv_port_is_a(plugin, port, control) && isOut) {
+    } else if (lv().port_is_a(plugin, port, control) && isOut) {
       controlOutputs.push_back(p);
-    } else if (lilv_port_is_a(plugin, port, control) && isIn) {
+    } else if (lv().port_is_a(plugin, port, control) && isIn) {
       Control c;
-      c.symbol = text(lilv_port_get_symbol(plugin, port));
-      LilvNode* name = lilv_port_get_name(plugin, port);
+      c.symbol = text(lv().port_get_symbol(plugin, port));
+      LilvNode* name = lv().port_get_name(plugin, port);
       c.name = text(name);
-      lilv_node_free(name);
+      lv().node_free(name);
       c.minimum = std::isnan(mins[p]) ? 0.f : mins[p];
       c.maximum = std::isnan(maxs[p]) ? std::max(1.f, c.minimum) : maxs[p];
       c.defaultValue = std::isnan(defs[p]) ? c.minimum : std::clamp(defs[p], c.minimum, c.maximum);
       c.value = c.defaultValue;
-      c.toggle = lilv_port_has_property(plugin, port, toggled);
-      c.integer = lilv_port_has_property(plugin, port, integer);
-      if (lilv_port_has_property(plugin, port, enumeration)) {
-        LilvScalePoints* points = lilv_port_get_scale_points(plugin, port);
-        LILV_FOREACH (scale_points, i, points) {
-          const LilvScalePoint* sp = lilv_scale_points_get(points, i);
-          c.choices.emplace_back(lilv_node_as_float(lilv_scale_point_get_value(sp)),
-                                 text(lilv_scale_point_get_label(sp)));
+      c.toggle = lv().port_has_property(plugin, port, toggled);
+      c.integer = lv().port_has_property(plugin, port, integer);
+      if (lv().port_has_property(plugin, port, enumeration)) {
+        LilvScalePoints* points = lv().port_get_scale_points(plugin, port);
+        SUITE_LILV_FOREACH(scale_points, i, points) {
+          const LilvScalePoint* sp = lv().scale_points_get(points, i);
+          c.choices.emplace_back(lv().node_as_float(lv().scale_point_get_value(sp)),
+                                 text(lv().scale_point_get_label(sp)));
         }
-        lilv_scale_points_free(points);
+        lv().scale_points_free(points);
       }
       controls.push_back(c);
       controlPort.push_back(p);
-    } else if (lilv_port_has_property(plugin, port, optional)) {
+    } else if (lv().port_has_property(plugin, port, optional)) {
       others.push_back(p);
     } else {
       return refuse(QStringLiteral("has a port of a kind we do not connect"));
@@ -140,18 +180,18 @@ bool Lv2Effect::Impl::accept(QString* why) {
 }
 
 void Lv2Effect::Impl::readPresets() {
-  Node presetClass(lilv_new_uri(world, LV2_PRESETS__Preset));
-  Node label(lilv_new_uri(world, "http://www.w3.org/2000/01/rdf-schema#label"));
-  LilvNodes* related = lilv_plugin_get_related(plugin, presetClass);
-  LILV_FOREACH (nodes, i, related) {
-    const LilvNode* preset = lilv_nodes_get(related, i);
-    lilv_world_load_resource(world, preset);
-    LilvNode* name = lilv_world_get(world, preset, label, nullptr);
-    presets.push_back(lilv_node_duplicate(preset));
+  Node presetClass(lv().new_uri(world, LV2_PRESETS__Preset));
+  Node label(lv().new_uri(world, "http://www.w3.org/2000/01/rdf-schema#label"));
+  LilvNodes* related = lv().plugin_get_related(plugin, presetClass);
+  SUITE_LILV_FOREACH(nodes, i, related) {
+    const LilvNode* preset = lv().nodes_get(related, i);
+    lv().world_load_resource(world, preset);
+    LilvNode* name = lv().world_get(world, preset, label, nullptr);
+    presets.push_back(lv().node_duplicate(preset));
     presetNames << (name ? text(name) : text(preset));
-    lilv_node_free(name);
+    lv().node_free(name);
   }
-  lilv_nodes_free(related);
+  lv().nodes_free(related);
 }
 
 namespace {
@@ -179,20 +219,21 @@ std::unique_ptr<Lv2Effect> Lv2Effect::fromFile(const QString& path, QString* why
     if (why) *why = QStringLiteral("not in an LV2 bundle");
     return nullptr;
   }
+  if (!lilv(why)) return nullptr;
   auto d = std::make_unique<Impl>();
-  d->world = lilv_world_new();
+  d->world = lv().world_new();
   {
-    Node bundleUri(lilv_new_file_uri(d->world, nullptr, QFile::encodeName(bundle + "/").constData()));
-    lilv_world_load_bundle(d->world, bundleUri);
+    Node bundleUri(lv().new_file_uri(d->world, nullptr, QFile::encodeName(bundle + "/").constData()));
+    lv().world_load_bundle(d->world, bundleUri);
   }
-  const LilvPlugins* all = lilv_world_get_all_plugins(d->world);
+  const LilvPlugins* all = lv().world_get_all_plugins(d->world);
   const QString wanted = info.isDir() ? QString() : info.canonicalFilePath();
-  LILV_FOREACH (plugins, i, all) {
-    const LilvPlugin* p = lilv_plugins_get(all, i);
+  SUITE_LILV_FOREACH(plugins, i, all) {
+    const LilvPlugin* p = lv().plugins_get(all, i);
     if (!d->plugin) d->plugin = p;  // the bundle's first, unless the file is one plug-in's binary
-    char* file = lilv_file_uri_parse(lilv_node_as_uri(lilv_plugin_get_library_uri(p)), nullptr);
+    char* file = lv().file_uri_parse(lv().node_as_uri(lv().plugin_get_library_uri(p)), nullptr);
     const bool same = file && !wanted.isEmpty() && QFileInfo(QString::fromLocal8Bit(file)).canonicalFilePath() == wanted;
-    lilv_free(file);
+    lv().free(file);
     if (same) {
       d->plugin = p;
       break;
@@ -203,12 +244,13 @@ std::unique_ptr<Lv2Effect> Lv2Effect::fromFile(const QString& path, QString* why
 }
 
 std::unique_ptr<Lv2Effect> Lv2Effect::fromUri(const QString& uri, QString* why) {
+  if (!lilv(why)) return nullptr;
   auto d = std::make_unique<Impl>();
-  d->world = lilv_world_new();
-  lilv_world_load_all(d->world);
+  d->world = lv().world_new();
+  lv().world_load_all(d->world);
   {
-    Node node(lilv_new_uri(d->world, uri.toUtf8().constData()));
-    d->plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(d->world), node);
+    Node node(lv().new_uri(d->world, uri.toUtf8().constData()));
+    d->plugin = lv().plugins_get_by_uri(lv().world_get_all_plugins(d->world), node);
   }
   d = accepted(std::move(d), why);
   return d ? std::unique_ptr<Lv2Effect>(new Lv2Effect(std::move(d))) : nullptr;
@@ -218,25 +260,25 @@ Lv2Effect::Lv2Effect(std::unique_ptr<Impl> d) : d_(std::move(d)) {}
 Lv2Effect::~Lv2Effect() = default;
 
 QString Lv2Effect::name() const {
-  LilvNode* n = lilv_plugin_get_name(d_->plugin);
+  LilvNode* n = lv().plugin_get_name(d_->plugin);
   const QString s = text(n);
-  lilv_node_free(n);
+  lv().node_free(n);
   return s;
 }
 
 QString Lv2Effect::vendor() const {
-  LilvNode* n = lilv_plugin_get_author_name(d_->plugin);
+  LilvNode* n = lv().plugin_get_author_name(d_->plugin);
   const QString s = text(n);
-  lilv_node_free(n);
+  lv().node_free(n);
   return s;
 }
 
 int Lv2Effect::version() const {
-  Node minor(lilv_new_uri(d_->world, LV2_CORE__minorVersion)), micro(lilv_new_uri(d_->world, LV2_CORE__microVersion));
+  Node minor(lv().new_uri(d_->world, LV2_CORE__minorVersion)), micro(lv().new_uri(d_->world, LV2_CORE__microVersion));
   auto number = [this](const LilvNode* predicate) {
-    LilvNodes* v = lilv_plugin_get_value(d_->plugin, predicate);
-    const int n = v && lilv_nodes_size(v) ? lilv_node_as_int(lilv_nodes_get_first(v)) : 0;
-    lilv_nodes_free(v);
+    LilvNodes* v = lv().plugin_get_value(d_->plugin, predicate);
+    const int n = v && lv().nodes_size(v) ? lv().node_as_int(lv().nodes_get_first(v)) : 0;
+    lv().nodes_free(v);
     return n;
   };
   return number(minor) * 1000 + number(micro);
@@ -256,9 +298,9 @@ QString Lv2Effect::programName(int index) const { return d_->presetNames.value(i
 
 bool Lv2Effect::selectProgram(int index) {
   if (index < 0 || index >= programCount()) return false;
-  LilvState* state = lilv_state_new_from_world(d_->world, &uridMap, d_->presets[size_t(index)]);
+  LilvState* state = lv().state_new_from_world(d_->world, &uridMap, d_->presets[size_t(index)]);
   if (!state) return false;
-  lilv_state_emit_port_values(
+  lv().state_emit_port_values(
       state,
       [](const char* symbol, void* self, const void* value, uint32_t size, uint32_t) {
         auto* d = static_cast<Lv2Effect*>(self);
@@ -268,7 +310,7 @@ bool Lv2Effect::selectProgram(int index) {
           if (cs[i].symbol == QLatin1String(symbol)) d->setValue(int(i), *static_cast<const float*>(value));
       },
       this);
-  lilv_state_free(state);
+  lv().state_free(state);
   return true;
 }
 
@@ -282,7 +324,7 @@ bool Lv2Effect::start(int rate, int channels) {
   d_->out.assign(size_t(channels), std::vector<float>(kBlock, 0.f));
   d_->sink.assign(d_->controlOutputs.size() + d_->others.size() + 1, 0.f);
   for (int k = 0; k < count; ++k) {
-    LilvInstance* inst = lilv_plugin_instantiate(d_->plugin, rate, kFeatures);
+    LilvInstance* inst = lv().plugin_instantiate(d_->plugin, rate, kFeatures);
     if (!inst) {
       stop();
       return false;
