@@ -31,27 +31,27 @@ public:
   ~PulseSources() override {
     {
       PulseConnection::Lock lock(*conn_);
-      pa_context_set_subscribe_callback(conn_->context(), nullptr, nullptr);
+      pa().context_set_subscribe_callback(conn_->context(), nullptr, nullptr);
       closing_ = true;
     }
     // A listing under way still calls back until the loop stops, and uses conn_: stop it first.
-    pa_threaded_mainloop_stop(conn_->loop());
+    pa().threaded_mainloop_stop(conn_->loop());
     conn_.reset();
   }
 
   // Subscribes and waits for the first listing.
   bool begin() {
     PulseConnection::Lock lock(*conn_);
-    pa_context_set_subscribe_callback(conn_->context(), &PulseSources::onEvent, this);
-    if (pa_operation* op = pa_context_subscribe(
+    pa().context_set_subscribe_callback(conn_->context(), &PulseSources::onEvent, this);
+    if (pa_operation* op = pa().context_subscribe(
             conn_->context(), pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER),
             nullptr, nullptr))
-      pa_operation_unref(op);
+      pa().operation_unref(op);
     refreshLocked();
     const auto deadline = std::chrono::steady_clock::now() + kFirstListing;
-    while (generation_ == 0 && PA_CONTEXT_IS_GOOD(pa_context_get_state(conn_->context()))) {
+    while (generation_ == 0 && PA_CONTEXT_IS_GOOD(pa().context_get_state(conn_->context()))) {
       if (std::chrono::steady_clock::now() > deadline) return false;
-      pa_threaded_mainloop_wait(conn_->loop());
+      pa().threaded_mainloop_wait(conn_->loop());
     }
     return generation_ > 0;
   }
@@ -75,23 +75,23 @@ public:
             if (s.ports[i].name == port) s.activePort = int(i);
     }
     PulseConnection::Lock lock(*conn_);
-    if (pa_operation* op = pa_context_set_source_port_by_name(conn_->context(), source.toUtf8().constData(),
+    if (pa_operation* op = pa().context_set_source_port_by_name(conn_->context(), source.toUtf8().constData(),
                                                               port.toUtf8().constData(), nullptr, nullptr))
-      pa_operation_unref(op);
+      pa().operation_unref(op);
   }
 
   void setVolume(const QString& source, int volume) override {
     change(source, [&](CaptureSource& s, Channels& c) {
       s.volume = std::clamp(volume, 0, 65535);
-      pa_cvolume_scale(&c.volume, serverVolumeOf(s.volume));
+      pa().cvolume_scale(&c.volume, serverVolumeOf(s.volume));
     });
   }
 
   void setBalance(const QString& source, int balance) override {
     change(source, [&](CaptureSource& s, Channels& c) {
       s.balance = std::clamp(balance, 0, 100);
-      if (pa_cvolume_max(&c.volume) == PA_VOLUME_MUTED) pa_cvolume_set(&c.volume, c.volume.channels, serverVolumeOf(s.volume));
-      pa_cvolume_set_balance(&c.volume, &c.map, (s.balance - 50) / 50.0f);
+      if (pa().cvolume_max(&c.volume) == PA_VOLUME_MUTED) pa().cvolume_set(&c.volume, c.volume.channels, serverVolumeOf(s.volume));
+      pa().cvolume_set_balance(&c.volume, &c.map, (s.balance - 50) / 50.0f);
     });
   }
 
@@ -115,8 +115,8 @@ private:
     }
     PulseConnection::Lock lock(*conn_);
     if (pa_operation* op =
-            pa_context_set_source_volume_by_name(conn_->context(), source.toUtf8().constData(), &cv, nullptr, nullptr))
-      pa_operation_unref(op);
+            pa().context_set_source_volume_by_name(conn_->context(), source.toUtf8().constData(), &cv, nullptr, nullptr))
+      pa().operation_unref(op);
   }
 
   // Under the loop's lock. One listing at a time; events during it ask for one more.
@@ -129,10 +129,10 @@ private:
     listing_ = true;
     pending_.clear();
     pendingChannels_.clear();
-    if (pa_operation* op = pa_context_get_server_info(conn_->context(), &PulseSources::onServer, this))
-      pa_operation_unref(op);
-    if (pa_operation* op = pa_context_get_source_info_list(conn_->context(), &PulseSources::onSource, this))
-      pa_operation_unref(op);
+    if (pa_operation* op = pa().context_get_server_info(conn_->context(), &PulseSources::onServer, this))
+      pa().operation_unref(op);
+    if (pa_operation* op = pa().context_get_source_info_list(conn_->context(), &PulseSources::onSource, this))
+      pa().operation_unref(op);
     else
       listing_ = false;
   }
@@ -165,8 +165,8 @@ private:
                          QString::fromUtf8(i.ports[p]->description ? i.ports[p]->description : i.ports[p]->name)});
       if (i.ports[p] == i.active_port) s.activePort = int(p);
     }
-    s.volume = volumeOfServer(pa_cvolume_max(&i.volume));
-    s.balance = int(std::lround(50.0f + 50.0f * pa_cvolume_get_balance(&i.volume, &i.channel_map)));
+    s.volume = volumeOfServer(pa().cvolume_max(&i.volume));
+    s.balance = int(std::lround(50.0f + 50.0f * pa().cvolume_get_balance(&i.volume, &i.channel_map)));
     return s;
   }
 
@@ -182,7 +182,7 @@ private:
     }
     ++generation_;
     listing_ = false;
-    pa_threaded_mainloop_signal(conn_->loop(), 0);
+    pa().threaded_mainloop_signal(conn_->loop(), 0);
     if (again_) {
       again_ = false;
       refreshLocked();

@@ -40,7 +40,7 @@ struct ListRequest {
 template <typename Info>
 bool listed(const Info* i, int eol, ListRequest* r, DeviceInfo& d) {
   if (eol) {
-    pa_threaded_mainloop_signal(r->conn->loop(), 0);
+    pa().threaded_mainloop_signal(r->conn->loop(), 0);
     return false;
   }
   d.index = i->index;
@@ -87,11 +87,11 @@ DeviceSettings currentDeviceSettings() {
 }
 
 std::vector<DeviceInfo> listOutputDevices() {
-  return list([](pa_context* c, ListRequest* r) { return pa_context_get_sink_info_list(c, onSink, r); });
+  return list([](pa_context* c, ListRequest* r) { return pa().context_get_sink_info_list(c, onSink, r); });
 }
 
 std::vector<DeviceInfo> listInputDevices() {
-  return list([](pa_context* c, ListRequest* r) { return pa_context_get_source_info_list(c, onSource, r); });
+  return list([](pa_context* c, ListRequest* r) { return pa().context_get_source_info_list(c, onSource, r); });
 }
 
 bool soundServerAvailable() { return PulseConnection::connect("audio-suite probe") != nullptr; }

@@ -28,25 +28,25 @@ public:
     captured_ = 0;
     lost_ = false;
     pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, uint32_t(format_.sampleRate), uint8_t(format_.channels)};
-    if (!pa_sample_spec_valid(&sampleFormat)) return false;
+    if (!pa().sample_spec_valid(&sampleFormat)) return false;
     PulseConnection::Lock lock(*conn_);
-    stream_ = pa_stream_new(conn_->context(), "capture", &sampleFormat, nullptr);
+    stream_ = pa().stream_new(conn_->context(), "capture", &sampleFormat, nullptr);
     if (!stream_) return false;
-    pa_stream_set_read_callback(stream_, onRead, this);
-    pa_stream_set_state_callback(stream_, onState, this);
+    pa().stream_set_read_callback(stream_, onRead, this);
+    pa().stream_set_state_callback(stream_, onState, this);
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
     attr.fragsize = uint32_t(size_t(format_.sampleRate) * kFragmentMs / 1000 * format_.channels * sizeof(float));
     attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
     const QByteArray name = source_.toUtf8();
-    if (pa_stream_connect_record(stream_, name.isEmpty() ? nullptr : name.constData(), &attr,
+    if (pa().stream_connect_record(stream_, name.isEmpty() ? nullptr : name.constData(), &attr,
                                  pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE)) < 0)
       return closeLocked(), false;
     for (;;) {
-      const pa_stream_state_t st = pa_stream_get_state(stream_);
+      const pa_stream_state_t st = pa().stream_get_state(stream_);
       if (st == PA_STREAM_READY) return ready_ = true;
       if (!PA_STREAM_IS_GOOD(st)) return closeLocked(), false;
-      pa_threaded_mainloop_wait(conn_->loop());
+      pa().threaded_mainloop_wait(conn_->loop());
     }
   }
 
@@ -58,30 +58,30 @@ public:
 
 private:
   void closeLocked() {
-    pa_stream_set_read_callback(stream_, nullptr, nullptr);
-    pa_stream_set_state_callback(stream_, nullptr, nullptr);
-    pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
+    pa().stream_set_read_callback(stream_, nullptr, nullptr);
+    pa().stream_set_state_callback(stream_, nullptr, nullptr);
+    pa().stream_disconnect(stream_);
+    pa().stream_unref(stream_);
     stream_ = nullptr;
     ready_ = false;
   }
   static void onState(pa_stream* s, void* self) {
     auto* in = static_cast<PulseInput*>(self);
-    if (in->ready_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(s))) in->lost_ = true;
-    pa_threaded_mainloop_signal(in->conn_->loop(), 0);
+    if (in->ready_ && !PA_STREAM_IS_GOOD(pa().stream_get_state(s))) in->lost_ = true;
+    pa().threaded_mainloop_signal(in->conn_->loop(), 0);
   }
   static void onRead(pa_stream* s, size_t, void* self) {
     auto* in = static_cast<PulseInput*>(self);
     const void* data = nullptr;
     size_t bytes = 0;
-    while (pa_stream_readable_size(s) > 0 && pa_stream_peek(s, &data, &bytes) == 0 && bytes > 0) {
+    while (pa().stream_readable_size(s) > 0 && pa().stream_peek(s, &data, &bytes) == 0 && bytes > 0) {
       const size_t frameBytes = size_t(in->format_.channels) * sizeof(float);
       if (data) {  // a hole (data == nullptr) carries no sound
         const int frames = int(bytes / frameBytes);
         in->target_->captured(static_cast<const float*>(data), frames);
         in->captured_.fetch_add(frames, std::memory_order_relaxed);
       }
-      pa_stream_drop(s);
+      pa().stream_drop(s);
     }
   }
 

@@ -32,12 +32,12 @@ bool PulseOutput::start(RenderSource* source) {
   source_ = source;
   rendered_ = 0;
   pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, uint32_t(format_.sampleRate), uint8_t(format_.channels)};
-  if (!pa_sample_spec_valid(&sampleFormat)) return false;
+  if (!pa().sample_spec_valid(&sampleFormat)) return false;
   PulseConnection::Lock lock(*conn_);
-  stream_ = pa_stream_new(conn_->context(), "playback", &sampleFormat, nullptr);
+  stream_ = pa().stream_new(conn_->context(), "playback", &sampleFormat, nullptr);
   if (!stream_) return false;
-  pa_stream_set_write_callback(stream_, onWrite, this);
-  pa_stream_set_state_callback(stream_, onState, this);
+  pa().stream_set_write_callback(stream_, onWrite, this);
+  pa().stream_set_state_callback(stream_, onState, this);
   pa_buffer_attr attr;
   attr.maxlength = uint32_t(-1);
   attr.tlength = uint32_t(bytesFor(format_, kTargetLatencyMs));
@@ -48,22 +48,22 @@ bool PulseOutput::start(RenderSource* source) {
   attr.fragsize = uint32_t(-1);
   const QByteArray sink = sink_.toUtf8();
   const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
-  if (pa_stream_connect_playback(stream_, sink.isEmpty() ? nullptr : sink.constData(), &attr, flags, nullptr,
+  if (pa().stream_connect_playback(stream_, sink.isEmpty() ? nullptr : sink.constData(), &attr, flags, nullptr,
                                  nullptr) < 0) {
-    pa_stream_unref(stream_);
+    pa().stream_unref(stream_);
     stream_ = nullptr;
     return false;
   }
   for (;;) {
-    const pa_stream_state_t st = pa_stream_get_state(stream_);
+    const pa_stream_state_t st = pa().stream_get_state(stream_);
     if (st == PA_STREAM_READY) return true;
     if (!PA_STREAM_IS_GOOD(st)) break;
-    pa_threaded_mainloop_wait(conn_->loop());
+    pa().threaded_mainloop_wait(conn_->loop());
   }
-  pa_stream_set_write_callback(stream_, nullptr, nullptr);
-  pa_stream_set_state_callback(stream_, nullptr, nullptr);
-  pa_stream_disconnect(stream_);
-  pa_stream_unref(stream_);
+  pa().stream_set_write_callback(stream_, nullptr, nullptr);
+  pa().stream_set_state_callback(stream_, nullptr, nullptr);
+  pa().stream_disconnect(stream_);
+  pa().stream_unref(stream_);
   stream_ = nullptr;
   return false;
 }
@@ -72,21 +72,21 @@ void PulseOutput::stop() {
   if (!stream_) return;
   // Under the loop's lock no callback runs, and none runs for this stream afterwards.
   PulseConnection::Lock lock(*conn_);
-  pa_stream_set_write_callback(stream_, nullptr, nullptr);
-  pa_stream_set_state_callback(stream_, nullptr, nullptr);
-  pa_stream_disconnect(stream_);
-  pa_stream_unref(stream_);
+  pa().stream_set_write_callback(stream_, nullptr, nullptr);
+  pa().stream_set_state_callback(stream_, nullptr, nullptr);
+  pa().stream_disconnect(stream_);
+  pa().stream_unref(stream_);
   stream_ = nullptr;
 }
 
 void PulseOutput::setResting(bool resting) {
   if (!stream_) return;
   PulseConnection::Lock lock(*conn_);
-  if (pa_operation* op = pa_stream_cork(stream_, resting ? 1 : 0, nullptr, nullptr)) pa_operation_unref(op);
+  if (pa_operation* op = pa().stream_cork(stream_, resting ? 1 : 0, nullptr, nullptr)) pa().operation_unref(op);
 }
 
 void PulseOutput::onState(pa_stream*, void* self) {
-  pa_threaded_mainloop_signal(static_cast<PulseOutput*>(self)->conn_->loop(), 0);
+  pa().threaded_mainloop_signal(static_cast<PulseOutput*>(self)->conn_->loop(), 0);
 }
 
 void PulseOutput::onWrite(pa_stream*, size_t bytes, void* self) { static_cast<PulseOutput*>(self)->write(bytes); }
@@ -96,10 +96,10 @@ void PulseOutput::write(size_t bytes) {
   while (bytes >= frameBytes) {
     void* data = nullptr;
     size_t n = bytes;
-    if (pa_stream_begin_write(stream_, &data, &n) < 0 || !data) return;
+    if (pa().stream_begin_write(stream_, &data, &n) < 0 || !data) return;
     n -= n % frameBytes;
     if (n == 0) {
-      pa_stream_cancel_write(stream_);
+      pa().stream_cancel_write(stream_);
       return;
     }
     auto* out = static_cast<float*>(data);
@@ -109,7 +109,7 @@ void PulseOutput::write(size_t bytes) {
       source_->render(out + size_t(done) * format_.channels, chunk);
       done += chunk;
     }
-    pa_stream_write(stream_, data, n, nullptr, 0, PA_SEEK_RELATIVE);
+    pa().stream_write(stream_, data, n, nullptr, 0, PA_SEEK_RELATIVE);
     rendered_.fetch_add(frames, std::memory_order_relaxed);
     bytes -= n;
   }
