@@ -1,12 +1,15 @@
 // A large playlist loaded in the playlist builder's window, against one thread that reads the
 // same files' title and length with TagLib (BENCH_PLAYLIST_ENTRIES local MP3 files, default
 // 10000). Reports both times, their ratio and the window's longest stall while the rows fill in
-// (the largest gap between ticks of a 1 ms timer). BENCH_PROBE_ONE_THREAD=1 adds the time of one
-// thread probing every file as the control does, and of the decoder's opening alone.
+// (the largest gap between ticks of a 1 ms timer), with when every row was shown and the
+// window thread's processor time during the load. BENCH_PROBE_ONE_THREAD=1 adds the time of one
+// thread probing every file as the control does, of reading the length from the header alone,
+// and of the decoder's opening alone.
 #include "players/ulbrane/Form1.h"
 
 #include "platform/ui/DialogScript.h"
 #include "components/audio/Decoder.h"
+#include "components/player/HeaderLength.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,12 +20,20 @@
 #include <benchmark/benchmark.h>
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
+#include <time.h>
 
 namespace {
 
 QTemporaryDir& dir() {
   static QTemporaryDir d;
   return d;
+}
+
+// Processor time of the calling thread.
+double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
 int entries() {
@@ -82,6 +93,9 @@ void LoadLargeList(benchmark::State& state) {
       for (const QString& path : files) benchmark::DoNotOptimize(player::probePlaylistItem(path));
       state.counters["probe_one_thread_s"] = double(t.nsecsElapsed()) / 1e9;
       t.restart();
+      for (const QString& path : files) benchmark::DoNotOptimize(player::headerLength(path));
+      state.counters["header_length_one_thread_s"] = double(t.nsecsElapsed()) / 1e9;
+      t.restart();
       for (const QString& path : files) benchmark::DoNotOptimize(audio::Decoder::open(path));
       state.counters["decoder_open_one_thread_s"] = double(t.nsecsElapsed()) / 1e9;
     }
@@ -112,8 +126,15 @@ void LoadLargeList(benchmark::State& state) {
     ticker.start();
     // The button is clicked from the event loop, so that its own run counts as a stall.
     QTimer::singleShot(0, [&] { form.CommandLoad1.Click(); });
-    while (!filled()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double windowCpu0 = threadCpuSeconds();
+    double rowsShown = 0;
+    while (!filled()) {
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      if (!rowsShown && form.ListView1.ItemCount() == files.size()) rowsShown = double(t.nsecsElapsed()) / 1e9;
+    }
     const double load = double(t.nsecsElapsed()) / 1e9;
+    state.counters["rows_shown_s"] = rowsShown;
+    state.counters["window_cpu_s"] = threadCpuSeconds() - windowCpu0;
     ticker.stop();
     script.deactivate();
     state.counters["taglib_one_thread_s"] = taglib;

@@ -2,10 +2,10 @@
 
 #include "components/audio/Decoder.h"
 #include "components/player/Amp3djErrors.h"
-#include "components/player/Mp3Length.h"
+#include "components/player/HeaderLength.h"
+#include "components/player/ProbeFile.h"
 #include "components/audio/TimeFormat.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <taglib/fileref.h>
@@ -15,28 +15,38 @@ namespace player {
 
 namespace {
 
-QString titleTag(const QString& path) {
-  const QByteArray name = QFile::encodeName(path);
-  TagLib::FileRef f(name.constData(), false);
+QString titleTag(ProbeFile& file) {
+  TagLib::FileRef f(&file, false);
   if (f.isNull() || !f.tag()) return {};
   return QString::fromStdString(f.tag()->title().to8Bit(true)).trimmed();
 }
 
 }  // namespace
 
+std::optional<HeaderLength> decoderLength(const QString& path) {
+  auto d = audio::Decoder::open(path);
+  if (!d) return std::nullopt;
+  const audio::StreamInfo& info = d->info();
+  HeaderLength len{info.frames, info.sampleRate};
+  if (info.container == QLatin1String("mp3")) {
+    const int64_t held = truncatedMp3Frames(path);
+    if (held >= 0) len.frames = held;
+  }
+  return len;
+}
+
 PlaylistItem probePlaylistItem(const QString& path, const QString& listTitle, int64_t listMs) {
   PlaylistItem item;
   item.path = path;
   item.durationMs = listMs;
-  if (auto d = audio::Decoder::open(path)) {
-    const audio::StreamInfo& info = d->info();
-    int64_t frames = info.frames;
-    if (info.container == QLatin1String("mp3")) {
-      const int64_t held = truncatedMp3Frames(path);
-      if (held >= 0) frames = held;
-    }
-    if (frames >= 0 && info.sampleRate > 0) item.durationMs = frames * 1000 / info.sampleRate;
-    item.title = titleTag(path);
+  // The header alone where it decides the length, which spares the decoder's costly open; the
+  // title comes through the same open.
+  ProbeFile file(path);
+  std::optional<HeaderLength> len = headerLength(file);
+  if (!len && file.opened()) len = decoderLength(path);
+  if (len) {
+    if (len->frames >= 0 && len->sampleRate > 0) item.durationMs = len->frames * 1000 / len->sampleRate;
+    item.title = titleTag(file);
   }
   if (item.title.isEmpty()) item.title = listTitle.trimmed();
   if (item.title.isEmpty()) item.title = QFileInfo(path).completeBaseName();
@@ -46,6 +56,7 @@ PlaylistItem probePlaylistItem(const QString& path, const QString& listTitle, in
 int Playlist::insert(PlaylistItem item, int position) {
   if (count() >= kMaxItems) return ErrOutOfRange;
   if (position < 0 || position > count()) return ErrInvalidDestinationPosition;
+  if (item.probeId) ++waiting_;
   items_.insert(items_.begin() + position, std::move(item));
   if (current >= position) ++current;
   return Ok;
@@ -53,6 +64,7 @@ int Playlist::insert(PlaylistItem item, int position) {
 
 int Playlist::remove(int index) {
   if (!valid(index)) return ErrInvalidSourcePosition;
+  if (items_[size_t(index)].probeId) --waiting_;
   items_.erase(items_.begin() + index);
   // Removing the current item leaves the cursor before the item that took its place.
   if (current >= index) --current;
@@ -76,6 +88,7 @@ int Playlist::move(int from, int to) {
 
 void Playlist::replace(std::vector<PlaylistItem> items) {
   items_ = std::move(items);
+  waiting_ = int(std::count_if(items_.begin(), items_.end(), [](const PlaylistItem& i) { return i.probeId != 0; }));
   current = -1;
 }
 
@@ -95,12 +108,10 @@ void Playlist::setProbed(int index, PlaylistItem probed) {
   PlaylistItem& item = items_[size_t(index)];
   item.title = std::move(probed.title);
   item.durationMs = probed.durationMs;
+  if (item.probeId) --waiting_;
   item.probeId = 0;
 }
 
-int Playlist::waitingCount() const {
-  return int(std::count_if(items_.begin(), items_.end(), [](const PlaylistItem& i) { return i.probeId != 0; }));
-}
 
 QString Playlist::field(int index, int field) const {
   if (!valid(index)) return {};

@@ -1,8 +1,11 @@
 #pragma once
 // A player's playlist: items in play order, each probed once when it is inserted (title and
 // duration), and the item the player loaded last.
+#include "components/player/HeaderLength.h"
+
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace player {
@@ -18,6 +21,10 @@ struct PlaylistItem {
 
 // The fields PlayListGetItemString gives.
 enum PlaylistField : int { FieldPath = 0, FieldName = 1, FieldTitle = 10, FieldDuration = 19 };
+
+// The length opening the decoder gives (frames -1 when it does not tell, a cut MP3 at the frames
+// it holds); nullopt when the decoder cannot open the file.
+std::optional<HeaderLength> decoderLength(const QString& path);
 
 // Title and duration of `path`, from the file where it can be read, else from `listTitle` and
 // `listMs` (what a playlist file said), else from the name.
@@ -43,7 +50,7 @@ public:
   int findProbe(uint64_t id, int hint) const;
   // Gives the waiting item its probed fields.
   void setProbed(int index, PlaylistItem probed);
-  int waitingCount() const;
+  int waitingCount() const { return waiting_; }
   // The text of one field; "" for an item or field that does not exist.
   QString field(int index, int field) const;
 
@@ -54,6 +61,7 @@ public:
 
 private:
   std::vector<PlaylistItem> items_;
+  int waiting_ = 0;  // items with a probe id
 };
 
 }  // namespace player

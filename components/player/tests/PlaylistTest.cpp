@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
 
 #include <sys/stat.h>
 
@@ -100,6 +103,99 @@ TEST_F(PlaylistTest, ACutMp3IsListedAtTheLengthItPlays) {
     EXPECT_NEAR(double(probePlaylistItem(cut).durationMs), double(playedMs), 100) << "plays " << playedMs << " ms";
     EXPECT_LT(playedMs, 2000);
     EXPECT_NEAR(double(probePlaylistItem(whole).durationMs), 5000, 60);
+  }
+}
+
+TEST_F(PlaylistTest, TheHeaderGivesTheDecodersLengthOrLeavesItToTheDecoder) {
+  // A minimal ID3v2.3 tag with a title, of `pad` bytes of padding.
+  auto id3 = [](int pad) {
+    const QByteArray text = QByteArray(1, '\0') + "Tagged";
+    QByteArray frame = "TIT2" + QByteArray::fromHex("000000") + char(text.size()) + QByteArray(2, '\0') + text;
+    frame += QByteArray(pad, '\0');
+    const int n = int(frame.size());
+    return QByteArray("ID3\x03\x00\x00", 6) + char((n >> 21) & 0x7F) + char((n >> 14) & 0x7F) + char((n >> 7) & 0x7F) +
+           char(n & 0x7F) + frame;
+  };
+  // An APEv2 tag (footer only) of a title of `value` bytes.
+  auto ape = [](int value) {
+    QByteArray item;
+    item += QByteArray::fromRawData("\0\0\0\0", 4);
+    qToLittleEndian<quint32>(quint32(value), item.data());
+    item += QByteArray(4, '\0') + QByteArray("Title", 6) + QByteArray(value, 'x');
+    QByteArray footer = "APETAGEX" + QByteArray(24, '\0');
+    qToLittleEndian<quint32>(2000, footer.data() + 8);
+    qToLittleEndian<quint32>(quint32(item.size() + 32), footer.data() + 12);
+    qToLittleEndian<quint32>(1, footer.data() + 16);
+    return item + footer;
+  };
+  auto id3End = [](const QByteArray& b) {
+    return b.startsWith("ID3") ? 10 + (int(b[6]) << 21 | int(b[7]) << 14 | int(b[8]) << 7 | int(b[9])) : 0;
+  };
+  enum Edit { None, Cut, AppendApe, AppendBigApe, Joined, JunkAfterTag, PrependTag, BigTagInFront };
+  const struct {
+    const char* name;
+    double seconds;
+    int rate, channels;
+    QStringList args;
+    Edit edit;
+    bool fromHeader;  // the header decides (else the decoder is opened)
+  } cases[] = {
+      {"cbr.mp3", 3, 44100, 2, {"-b:a", "128k", "-metadata", "title=Cbr"}, None, true},
+      {"cbr320-48k.mp3", 2, 48000, 2, {"-b:a", "320k"}, None, true},
+      {"cbr-32k.mp3", 2.2, 32000, 1, {"-b:a", "64k"}, None, true},
+      {"vbr.mp3", 3, 44100, 2, {"-q:a", "2"}, None, true},
+      {"vbr-mono-22k.mp3", 2.7, 22050, 1, {"-q:a", "5"}, None, true},
+      {"mpeg25-8k.mp3", 4, 8000, 1, {"-b:a", "16k"}, None, true},
+      {"no-id3.mp3", 3, 44100, 2, {"-b:a", "128k", "-id3v2_version", "0"}, None, true},
+      {"id3v1.mp3", 3, 44100, 2, {"-b:a", "96k", "-id3v2_version", "0", "-write_id3v1", "1", "-metadata", "title=End"}, None, true},
+      {"big-tag.mp3", 3, 44100, 2, {"-q:a", "4"}, BigTagInFront, true},
+      {"ape.mp3", 3, 44100, 2, {"-b:a", "128k"}, AppendApe, true},
+      {"cut-cbr.mp3", 5, 44100, 2, {"-b:a", "128k"}, Cut, true},
+      {"cut-vbr.mp3", 5, 44100, 1, {"-q:a", "2"}, Cut, true},
+      // Timed by the bit rate, or read past junk: the decoder's.
+      {"big-ape.mp3", 3, 44100, 2, {"-b:a", "128k"}, AppendBigApe, false},
+      {"joined.mp3", 3, 44100, 2, {"-b:a", "128k"}, Joined, false},
+      {"junk.mp3", 3, 44100, 2, {"-b:a", "128k"}, JunkAfterTag, false},
+      {"cbr-no-xing.mp3", 3, 44100, 2, {"-b:a", "128k", "-write_xing", "0"}, None, false},
+      {"vbr-no-xing.mp3", 3, 44100, 2, {"-q:a", "2", "-write_xing", "0"}, None, false},
+      {"short.mp3", 0.08, 44100, 2, {"-b:a", "128k"}, None, false},
+      {"layer2.mp2", 2, 44100, 2, {"-c:a", "mp2"}, None, false},
+      {"flac.flac", 3, 44100, 2, {"-metadata", "title=Flac"}, None, true},
+      {"flac24-48k-mono.flac", 2.5, 48000, 1, {"-sample_fmt", "s32"}, None, true},
+      {"id3-flac.flac", 2, 96000, 2, {}, PrependTag, true},
+      {"cut.flac", 4, 44100, 2, {}, Cut, true},
+      {"flac-11025.flac", 2, 11025, 1, {}, None, false},
+      {"ogg.ogg", 2, 44100, 2, {"-c:a", "libvorbis", "-metadata", "title=Ogg"}, None, false},
+      {"pcm24.wav", 2, 44100, 2, {"-c:a", "pcm_s24le"}, None, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = tempPath(c.name);
+    ASSERT_TRUE(encodeWithFfmpeg(sine(440, c.seconds, c.rate, c.channels), path, c.args));
+    const QByteArray b = fileBytes(path);
+    switch (c.edit) {
+      case None: break;
+      case Cut: writeFile(path, b.left(b.size() / 3)); break;
+      case AppendApe: writeFile(path, b + ape(300)); break;
+      case AppendBigApe: writeFile(path, b + ape(int(b.size() / 8))); break;
+      case Joined: writeFile(path, b + b.mid(id3End(b))); break;
+      case JunkAfterTag: writeFile(path, b.left(id3End(b)) + QByteArray(3, '\0') + b.mid(id3End(b))); break;
+      case PrependTag: writeFile(path, id3(40) + b); break;
+      case BigTagInFront: writeFile(path, id3(300000) + b.mid(id3End(b))); break;
+    }
+    const std::optional<HeaderLength> header = headerLength(path);
+    const std::optional<HeaderLength> decoder = decoderLength(path);
+    ASSERT_TRUE(decoder);
+    EXPECT_EQ(header.has_value(), c.fromHeader);
+    if (header) {
+      EXPECT_EQ(header->frames, decoder->frames);
+      EXPECT_EQ(header->sampleRate, decoder->sampleRate);
+    }
+    // The title read through the probe's own open is TagLib's, as from the file by name.
+    TagLib::FileRef ref(QFile::encodeName(path).constData(), false);
+    ASSERT_FALSE(ref.isNull());
+    const QString title = QString::fromStdString(ref.tag()->title().to8Bit(true)).trimmed();
+    EXPECT_EQ(probePlaylistItem(path).title, title.isEmpty() ? QFileInfo(path).completeBaseName() : title);
   }
 }
 
