@@ -177,9 +177,11 @@ TEST_F(DiscInfoTest, ThePlayerFaceAnswersThroughTheSameEngine) {
   QDeadlineTimer deadline(30000);
   while (events.size() < 3 && !deadline.hasExpired())
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  // The server list and the query run side by side: only the query's own events keep an order.
+  EXPECT_EQ(events.size(), 3) << events.join(", ").toStdString();
   EXPECT_TRUE(events.contains("servers 1"));
   EXPECT_TRUE(events.contains("ready 0 1"));
-  EXPECT_EQ(events.last(), "picture 0 0");
+  EXPECT_GT(events.indexOf("picture 0 0"), events.indexOf("ready 0 1"));
   EXPECT_EQ(face.DiscInfoGetField(0, 1), "Solo Name");
   EXPECT_EQ(face.DiscInfoGetTrackTitle(0, 1), "One");
   EXPECT_EQ(face.DiscInfoGetPicturePath(0, 1), "");
