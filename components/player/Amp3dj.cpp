@@ -57,6 +57,26 @@ struct Output {
   Mix mix;
 };
 
+// Opens the output's device again (on the server when it answers, silent otherwise) and starts
+// it; the old one is kept when nothing opens.
+bool reopen(Output& o) {
+  auto device = audio::openOutput(o.number, audio::AudioFormat{Amp3dj::kMixRate, Block::kChannels});
+  if (!device || device->isStepped() != o.mix.stepped) return false;
+  o.device->stop();
+  if (!device->start(&o.mix)) {
+    o.device->start(&o.mix);
+    return false;
+  }
+  o.device = std::move(device);
+  return true;
+}
+
+// A silent stand-in for a sound server that was not there when the output was opened.
+bool waitingForServer(const Output& o) {
+  return o.device->kind() == audio::OutputDevice::Kind::Null &&
+         audio::currentDeviceSettings().backend == audio::Backend::Pulse;
+}
+
 // A background job of one player (a decode or a tempo detection), cancelled by a newer one.
 struct Job {
   std::thread thread;
@@ -282,7 +302,10 @@ int16_t Amp3dj::InitPlayers(int16_t Players, QWidget*, int16_t Output0, int16_t 
       // A start on the UI thread brings the event poll back to its pace at once; resting outputs
       // wake as soon as the call that started the player has returned.
       if (QThread::currentThread() == thread() && events_.interval() != kEventPollMs) events_.setInterval(kEventPollMs);
-      QMetaObject::invokeMethod(this, [this] { restOutputs(false); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, [this] {
+        lookForServer();
+        restOutputs(false);
+      }, Qt::QueuedConnection);
     });
     d_->sides.emplace_back();
     d_->sides.back().prober = std::make_unique<PlaylistProber>(this, [this, i] { takeProbes(int16_t(i), false); });
@@ -954,8 +977,32 @@ void Amp3dj::restOutputs(bool resting) {
   for (auto& o : d_->outputs) o->device->setResting(resting);
 }
 
+// A server that went away leaves its players stopped as StopSound stops them (a window shows
+// them stopped, not frozen mid-sound) and their output silent until the server is back.
+void Amp3dj::recoverLostOutputs() {
+  for (auto& o : d_->outputs) {
+    if (!o->device->lost()) continue;
+    for (size_t i = 0; i < d_->players.size(); ++i) {
+      Player* p = d_->players[i].get();
+      const bool here = std::find(o->mix.players.begin(), o->mix.players.end(), p) != o->mix.players.end();
+      if (here && (p->state() == Player::State::Playing || p->state() == Player::State::Paused))
+        StopSound(int16_t(i));
+    }
+    reopen(*o);
+    outputsResting_ = false;
+  }
+}
+
+// A player starts: an output standing in for an absent server goes back to the server if it
+// answers now.
+void Amp3dj::lookForServer() {
+  for (auto& o : d_->outputs)
+    if (waitingForServer(*o) && reopen(*o)) outputsResting_ = false;
+}
+
 void Amp3dj::deliverPendingEvents() {
   flushPosted_ = false;
+  recoverLostOutputs();
   bool producing = false;
   for (size_t i = 0; i < d_->players.size(); ++i) {
     if (d_->players[i]->takeEnded()) onNaturalEnd(int16_t(i));

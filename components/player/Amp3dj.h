@@ -286,6 +286,8 @@ private:
   QElapsedTimer quietSince_;  // since no player made sound
   bool outputsResting_ = false;
   void restOutputs(bool resting);
+  void recoverLostOutputs();
+  void lookForServer();
   std::deque<std::function<void()>> queue_;
   std::function<void(const QString&)> trace_;
   bool flushPosted_ = false;

@@ -90,6 +90,12 @@ int ActiveSoundEditor::SeekPlayback(int32_t position, int) {
 void ActiveSoundEditor::pollPlayback() {
   if (!player_) return;
   if (analyzer_) analyzer_->Refresh();
+  // The sound server went away: the play ends as Stop ends it, and the next one opens a device anew.
+  if (player_->device() && player_->device()->lost()) {
+    StopSound();
+    player_->closeDevice();
+    return;
+  }
   if (!player_->takeEnded()) return;
   if (playbackPoll_) playbackPoll_->stop();
   post([this] { PlaybackDone(); });

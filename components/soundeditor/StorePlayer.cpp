@@ -32,7 +32,8 @@ void StorePlayer::closeDevice() {
 
 bool StorePlayer::play(const audio::SampleStore& store, int64_t from, int64_t to, int output) {
   const audio::AudioFormat format{store.sampleRate(), kChannels};
-  if (device_ && (device_->format().sampleRate != format.sampleRate || deviceOutput_ != output)) closeDevice();
+  if (device_ && (device_->format().sampleRate != format.sampleRate || deviceOutput_ != output || device_->lost()))
+    closeDevice();
   if (!device_) {
     device_ = audio::openOutput(output, format);
     if (!device_) return false;

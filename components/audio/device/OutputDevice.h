@@ -38,6 +38,9 @@ public:
   // Nothing to play for a while: a server stream is corked (no render calls, no wake-ups) until
   // resting ends. Other devices keep running.
   virtual void setResting(bool) {}
+  // The sound server dropped the stream or the connection (it stopped or crashed): nothing is
+  // pulled any more, and start() cannot help; open the device again.
+  virtual bool lost() const { return false; }
   // True for a file device whose clock is stepped by the caller (tests): see FileOutput::advance.
   virtual bool isStepped() const { return false; }
 };

@@ -31,6 +31,7 @@ bool PulseOutput::start(RenderSource* source) {
   stop();
   source_ = source;
   rendered_ = 0;
+  lost_ = false;
   pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, uint32_t(format_.sampleRate), uint8_t(format_.channels)};
   if (!pa().sample_spec_valid(&sampleFormat)) return false;
   PulseConnection::Lock lock(*conn_);
@@ -85,8 +86,11 @@ void PulseOutput::setResting(bool resting) {
   if (pa_operation* op = pa().stream_cork(stream_, resting ? 1 : 0, nullptr, nullptr)) pa().operation_unref(op);
 }
 
-void PulseOutput::onState(pa_stream*, void* self) {
-  pa().threaded_mainloop_signal(static_cast<PulseOutput*>(self)->conn_->loop(), 0);
+void PulseOutput::onState(pa_stream* s, void* self) {
+  auto* out = static_cast<PulseOutput*>(self);
+  // A server that ends fails its streams: the device is lost (start() waits on this too).
+  if (!PA_STREAM_IS_GOOD(pa().stream_get_state(s))) out->lost_.store(true, std::memory_order_release);
+  pa().threaded_mainloop_signal(out->conn_->loop(), 0);
 }
 
 void PulseOutput::onWrite(pa_stream*, size_t bytes, void* self) { static_cast<PulseOutput*>(self)->write(bytes); }

@@ -20,6 +20,7 @@ public:
   void stop() override;
   void setResting(bool resting) override;
   int64_t framesRendered() const override { return rendered_.load(std::memory_order_relaxed); }
+  bool lost() const override { return lost_.load(std::memory_order_acquire); }
 
 private:
   PulseOutput() = default;
@@ -33,6 +34,7 @@ private:
   pa_stream* stream_ = nullptr;
   RenderSource* source_ = nullptr;
   std::atomic<int64_t> rendered_{0};
+  std::atomic<bool> lost_{false};
 };
 
 }  // namespace audio

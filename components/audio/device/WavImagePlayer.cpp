@@ -61,6 +61,8 @@ void WavImagePlayer::stop() {
   s_.reset();
 }
 
-bool WavImagePlayer::isPlaying() const { return s_ && !s_->finished.load(std::memory_order_acquire); }
+bool WavImagePlayer::isPlaying() const {
+  return s_ && !s_->finished.load(std::memory_order_acquire) && !s_->device->lost();
+}
 
 }  // namespace audio

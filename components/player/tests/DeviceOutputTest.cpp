@@ -4,6 +4,7 @@
 
 #include "components/audio/device/Devices.h"
 #include "components/audio/device/tests/PrivateSink.h"
+#include "testsupport/SoundServer.h"
 
 #include <QFile>
 #include <cstring>
@@ -57,5 +58,42 @@ TEST_F(DeviceOutputTest, AnOutputRestingWhileNothingPlaysWakesForTheNextSound) {
   a.StopSound(0);
 }
 
+// The server ends mid-play (a crash or a stop): the player is stopped as by StopSound instead of
+// frozen at "playing"; it plays silently while no server answers and is heard again on the next
+// Play once the server is back.
+TEST_F(DeviceOutputTest, APlayerWhoseServerGoesAwayStopsAndFindsTheServerAgain) {
+  auto server = std::make_unique<suite::test::OwnSoundServer>();
+  if (!server->ok()) GTEST_SKIP() << "no pulseaudio";
+  server->use();
+  setAudio("Output", "Pulse");
+  Amp3dj a;
+  int stopped = 0;
+  QObject::connect(&a, &Amp3dj::SoundStopped, [&](short) { ++stopped; });
+  ASSERT_EQ(a.InitPlayers(1, nullptr, 0, 0, 0, 0), 1);
+  ASSERT_EQ(a.LoadSound(0, fixture(sine(440, 30.0, 44100, 2, 0.3))), 0);
+  ASSERT_EQ(a.PlaySound(0), 0);
+  ASSERT_TRUE(waitFor([&] { return a.GetPosition(0) > 500; }, 6000));
+  server->kill();
+  EXPECT_TRUE(waitFor([&] { return stopped == 1 && a.GetPlayerStatus(0) != 1; }, 10000))
+      << "status " << a.GetPlayerStatus(0);
+
+  // No server: Play is taken and the sound moves on, unheard.
+  ASSERT_EQ(a.PlaySound(0), 0);
+  EXPECT_TRUE(waitFor([&] { return a.GetPosition(0) > 300; }, 6000));
+  EXPECT_EQ(a.outputDevice(0)->kind(), audio::OutputDevice::Kind::Null);
+  a.StopSound(0);
+
+  server = std::make_unique<suite::test::OwnSoundServer>();
+  ASSERT_TRUE(server->ok());
+  server->use();
+  ASSERT_EQ(a.PlaySound(0), 0);
+  EXPECT_TRUE(waitFor([&] { return a.outputDevice(0)->kind() == audio::OutputDevice::Kind::Pulse; }, 6000));
+  const int32_t from = a.GetPosition(0);
+  EXPECT_TRUE(waitFor([&] { return a.GetPosition(0) > from + 500; }, 6000)) << "heard on the server again";
+  EXPECT_EQ(a.GetPlayerStatus(0), 1);
+  a.StopSound(0);
+}
+
 }  // namespace
 }  // namespace player::test
+

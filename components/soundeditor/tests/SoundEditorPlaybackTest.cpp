@@ -4,6 +4,8 @@
 #include "components/audio/device/Devices.h"
 #include "components/audio/device/tests/PrivateSink.h"
 #include "components/soundeditor/tests/SoundEditorFixture.h"
+#include "testsupport/RealWindow.h"
+#include "testsupport/SoundServer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -203,6 +205,29 @@ TEST_F(SoundEditorPlaybackTest, WithoutAServerAShortSoundPlaysToItsEndOnTheNullD
   EXPECT_EQ(events, QStringList({"Started", "Done"}));
   EXPECT_EQ(audio::openOutput(0, {44100, 2}) ->kind(), audio::OutputDevice::Kind::Null);
   if (saved.isEmpty()) qunsetenv("PULSE_SERVER"); else qputenv("PULSE_SERVER", saved);
+  qunsetenv("SUITE_AUDIO_OUTPUT");
+}
+
+// The server ends mid-play: the play ends as Stop ends it (not frozen at "playing"), and a later
+// play is heard on the server once it is back.
+TEST_F(SoundEditorPlaybackTest, APlayWhoseServerGoesAwayStopsAndTheNextOneFindsTheServer) {
+  auto server = std::make_unique<OwnSoundServer>();
+  if (!server->ok()) GTEST_SKIP() << "no pulseaudio";
+  server->use();
+  qputenv("SUITE_AUDIO_OUTPUT", "Pulse");
+  ASSERT_EQ(ed.LoadSound(wavOf(sine(440, 30.0, 44100, 2, 0.3), "long.wav")), 0);
+  ASSERT_EQ(ed.PlaySound(), 0);
+  ASSERT_TRUE(waitUntil([&] { return ed.PlaybackPosition() > 22050; }, 6000));
+  server->kill();
+  EXPECT_TRUE(waitUntil([&] { return ed.PlayerStatus() == 3 && events.contains("Stopped"); }, 10000))
+      << "status " << ed.PlayerStatus();
+  server = std::make_unique<OwnSoundServer>();
+  ASSERT_TRUE(server->ok());
+  server->use();
+  ASSERT_EQ(ed.PlaySound(), 0);
+  EXPECT_EQ(ed.playbackDevice()->kind(), audio::OutputDevice::Kind::Pulse);
+  EXPECT_TRUE(waitUntil([&] { return ed.PlaybackPosition() > 22050; }, 6000));
+  ed.StopSound();
   qunsetenv("SUITE_AUDIO_OUTPUT");
 }
 
