@@ -1,5 +1,6 @@
 // frmMain: the editor control's events — progress, the status line and seek bar, the change
 // count, the control's own stop and the right-click menu.
+#include "components/audio/Decoder.h"
 #include "editor/main/Guarded.h"
 #include "editor/main/frmMain.h"
 #include "shared/TimeText.h"
@@ -63,11 +64,25 @@ void frmMainForm::AudioEditor1_Modified() {
   guarded([&] { AmpBar2.setValue(0); });
 }
 
+namespace {
+// A recording into the editor that ended by itself, by its reason.
+QString recordingEndedText(int why) {
+  const QString kept = QStringLiteral(" The document keeps what was recorded until then.");
+  if (why == audio::DiskFull) return QStringLiteral("Recording stopped: the disk of the work folder is full.") + kept;
+  if (why == audio::DeviceLost) return QStringLiteral("Recording stopped: the sound server or the input went away.") + kept;
+  return QStringLiteral("Recording stopped due to error %1.").arg(why) + kept;
+}
+}  // namespace
+
+// The editor raises Stopped only when a recording ended by itself: after the stop the user is told
+// why; the take up to then is in the document.
 void frmMainForm::AudioEditor1_Stopped() {
+  const int why = editor().LastError();
   bPlaying = false;
   AmpBar2.setValue(0);
   TimeDisplay.setCaption(TimeText::ConvertMillisecondsToTime(0, true));
   Image3_Click();
+  MsgBox(recordingEndedText(why), vbOKOnly | vbExclamation, App::Title());
 }
 
 void frmMainForm::reset_status() {

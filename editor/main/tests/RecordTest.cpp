@@ -8,6 +8,9 @@
 #include "editor/main/frmAGC.h"
 #include "shared/TimeText.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace quorvel::test {
 namespace {
 
@@ -170,17 +173,44 @@ TEST_F(RecordTest, RecordHandsTheStoredGainSettingsToTheRecorder) {
   }
 }
 
-TEST_F(RecordTest, AnInputThatGoesAwayEndsTheRecordingLikeStop) {
+TEST_F(RecordTest, AnInputThatGoesAwayEndsTheRecordingLikeStopAndSaysSo) {
   frmMainForm& w = win();
   useFake();
   w.Image54.Click();
   ASSERT_TRUE(recorded(4800));
+  script().answerMsgBox(vbOK);
   fake_->vanish();
   ASSERT_TRUE(waitFor([&] { return !w.flgRecord; }, EditorRecording::kStallMs + 4000));
   EXPECT_FALSE(w.editor().recording());
   EXPECT_FALSE(w.RecTimer.Enabled());
   EXPECT_TRUE(fourMenusEnabled(true));
   EXPECT_GE(w.editor().Position().TotalSamples(), 4800);
+  ASSERT_TRUE(waitFor([&] { return script().shownOf(DialogScript::Kind::MsgBox).size() == 1; }, 5000));
+  EXPECT_EQ(script().last().text, "Recording stopped: the sound server or the input went away. "
+                                  "The document keeps what was recorded until then.");
+}
+
+// The work folder takes no more (files may not grow past a limit, as on a full disk): the
+// recording stops, the user is told, and the document is as it was.
+TEST_F(RecordTest, AFullWorkFolderEndsTheRecordingAndSaysSo) {
+  frmMainForm& w = win();
+  useFake();
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  const rlimit lim{rlim_t(1000), old.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &lim);
+  script().answerMsgBox(vbOK);
+  w.Image54.Click();
+  const bool ended = waitFor([&] { return !w.flgRecord; }, 10000);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldHandler);
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(w.editor().recording());
+  EXPECT_TRUE(fourMenusEnabled(true));
+  ASSERT_TRUE(waitFor([&] { return script().shownOf(DialogScript::Kind::MsgBox).size() == 1; }, 5000));
+  EXPECT_EQ(script().last().text, "Recording stopped: the disk of the work folder is full. "
+                                  "The document keeps what was recorded until then.");
 }
 
 TEST_F(RecordTest, PauseDuringARecordingEndsItWithTheCursorAtTheEnd) {
