@@ -27,6 +27,7 @@
 #include <cstring>
 #include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace player {
@@ -100,6 +101,7 @@ struct PlayerSide {
   Playlist list;
   std::unique_ptr<PlaylistProber> prober;
   uint64_t firstProbe = 0;  // the probe id of the loaded list's first item
+  std::vector<PlaylistProber::Job> insertedJobs;  // items inserted to be probed later, gathered
   std::map<int16_t, Trigger> triggers;
   double stepSeconds = kDefaultStepSeconds;
   std::map<int64_t, int> bandAt;      // centre frequency (centi-Hz) -> band
@@ -754,6 +756,31 @@ int32_t Amp3dj::PlayListInsertItem(int16_t Player, const QString& Path, int16_t 
   return result(list.insert(probePlaylistItem(QFileInfo(Path).absoluteFilePath()), Position));
 }
 
+int32_t Amp3dj::PlayListInsertItemLater(int16_t Player, const QString& Path, int16_t Position) {
+  if (!player(Player)) return fail(ErrInvalidPlayer);
+  PlayerSide& side = d_->sides[size_t(Player)];
+  if (side.list.count() >= Playlist::kMaxItems) return fail(ErrOutOfRange);
+  if (Position < 0 || Position > side.list.count()) return fail(ErrInvalidDestinationPosition);
+  if (Path.trimmed().isEmpty()) return fail(ErrInvalidFile);
+  PlaylistItem item;
+  item.path = QFileInfo(Path).absoluteFilePath();
+  item.title = QFileInfo(item.path).completeBaseName();
+  item.probeId = ++d_->lastProbe;
+  PlaylistProber::Job job{item.probeId, item.path, {}, -1};
+  if (const int r = side.list.insert(std::move(item), Position); r != Ok) return fail(r);
+  side.insertedJobs.push_back(std::move(job));
+  // The inserts of one pass (a folder's files) go to the prober together.
+  if (side.insertedJobs.size() == 1)
+    QMetaObject::invokeMethod(this, [this, Player] { startInsertedProbes(Player); }, Qt::QueuedConnection);
+  return Ok;
+}
+
+void Amp3dj::startInsertedProbes(int16_t n) {
+  if (!player(n)) return;
+  PlayerSide& side = d_->sides[size_t(n)];
+  side.prober->add(std::exchange(side.insertedJobs, {}));
+}
+
 int32_t Amp3dj::PlayListRemoveItem(int16_t Player, int16_t Index) {
   if (!player(Player)) return fail(ErrInvalidPlayer);
   return result(d_->sides[size_t(Player)].list.remove(Index));
@@ -788,6 +815,7 @@ int32_t Amp3dj::PlayListLoad(int16_t Player, const QString& Path, int32_t) {
     items.push_back(std::move(item));
   }
   side.list.replace(std::move(items));
+  side.insertedJobs.clear();
   side.prober->start(std::move(jobs));
   return Ok;
 }
@@ -802,6 +830,7 @@ int32_t Amp3dj::PlayListGetWaitingCount(int16_t Player) const {
 void Amp3dj::takeProbes(int16_t n, bool all) {
   if (!player(n)) return;
   PlayerSide& side = d_->sides[size_t(n)];
+  if (all) startInsertedProbes(n);
   if (all && side.list.waitingCount() > 0) side.prober->finish();
   QElapsedTimer slice;
   slice.start();

@@ -166,6 +166,9 @@ public:
   // Inserts so that the file becomes item Position (0..count): -10 outside, -3 when full, -6 for
   // an empty path. A missing file is still inserted (playing it gives -6).
   int32_t PlayListInsertItem(int16_t Player, const QString& Path, int16_t Position);
+  // The same, with the file probed in the background as a loaded list's are: until
+  // PlayListItemChanged the item has its name without extension and no duration.
+  int32_t PlayListInsertItemLater(int16_t Player, const QString& Path, int16_t Position);
   // -9 for an item that does not exist.
   int32_t PlayListRemoveItem(int16_t Player, int16_t Index);
   // -9 for a source, -10 for a destination outside the items.
@@ -266,6 +269,7 @@ private:
   int32_t playItem(int16_t player, int index);
   int32_t playNextPlayable(int16_t player, int step);
   void takeProbes(int16_t player, bool all);
+  void startInsertedProbes(int16_t player);
   void onNaturalEnd(int16_t player);
   template <typename... A>
   void trace(const char* member, A... args) const {

@@ -155,6 +155,8 @@ std::optional<HeaderLength> mp3Length(const ProbeFile& f, qint64 at, const QByte
   const qint64 after = f.size() - (at + 4);
   if (x->announced > 0 && after > x->announced && after - x->announced > (x->announced >> 4)) return std::nullopt;
   HeaderLength len{x->frames * samplesPerFrame(x->header), x->header.sampleRate};
+  // The decoder caps absurd lengths; such a header is left to it.
+  if (len.frames >= int64_t(1) << 40) return std::nullopt;
   if (const int64_t held = heldFrames(f, at, *x); held >= 0) len.frames = held;
   return len;
 }

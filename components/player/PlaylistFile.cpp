@@ -111,11 +111,20 @@ QString oneLine(QString s) {
   return s;
 }
 
+// A path as a list line: as it is where it reads back as the same file, else as a file URL (a
+// name ending in a blank, or holding a backslash, would read back as another file).
+QString entryText(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  const QString plain = oneLine(absolute);
+  if (plain != absolute || resolveEntry(plain, QDir::root()) == QDir::cleanPath(absolute)) return plain;
+  return QString::fromLatin1(QUrl::fromLocalFile(absolute).toEncoded());
+}
+
 QByteArray m3uText(const std::vector<PlaylistItem>& items) {
   QString text = QStringLiteral("#EXTM3U\n");
   for (const PlaylistItem& i : items) {
     text += QStringLiteral("#EXTINF:%1,%2\n").arg(lengthSeconds(i.durationMs), oneLine(i.title));
-    text += oneLine(QFileInfo(i.path).absoluteFilePath()) + QLatin1Char('\n');
+    text += entryText(i.path) + QLatin1Char('\n');
   }
   return text.toUtf8();
 }
@@ -124,7 +133,7 @@ QByteArray plsText(const std::vector<PlaylistItem>& items) {
   QString text = QStringLiteral("[playlist]\n");
   int n = 1;
   for (const PlaylistItem& i : items) {
-    text += QStringLiteral("File%1=%2\n").arg(n).arg(oneLine(QFileInfo(i.path).absoluteFilePath()));
+    text += QStringLiteral("File%1=%2\n").arg(n).arg(entryText(i.path));
     text += QStringLiteral("Title%1=%2\n").arg(n).arg(oneLine(i.title));
     text += QStringLiteral("Length%1=%2\n").arg(n).arg(lengthSeconds(i.durationMs));
     ++n;

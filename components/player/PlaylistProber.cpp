@@ -45,8 +45,29 @@ void PlaylistProber::start(std::vector<Job> jobs) {
   cancel();
   if (jobs.empty()) return;
   jobs_ = std::move(jobs);
+  startWorkers();
+}
+
+void PlaylistProber::add(std::vector<Job> jobs) {
+  if (jobs.empty()) return;
+  // The workers stop after the job each has in hand; the jobs no worker took go on with the new.
+  if (stop_) stop_->store(true);
+  joinAll();
+  std::vector<Job> rest;
+  rest.reserve(jobs_.size() + jobs.size());
+  for (size_t i = std::min(next_.load(), jobs_.size()); i < jobs_.size(); ++i) rest.push_back(std::move(jobs_[i]));
+  for (Job& j : jobs) rest.push_back(std::move(j));
+  jobs_ = std::move(rest);
+  startWorkers();
+}
+
+void PlaylistProber::startWorkers() {
   next_ = 0;
-  delivered_ = 0;
+  {
+    // Results still waiting to be taken stay; the count is of the new jobs.
+    std::lock_guard lock(m_);
+    delivered_ = 0;
+  }
   stop_ = std::make_shared<std::atomic<bool>>(false);
   const size_t n = workerCount(jobs_.size());
   for (size_t i = 0; i < n; ++i)

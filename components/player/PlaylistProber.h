@@ -33,6 +33,8 @@ public:
 
   // Probes `jobs`; what an earlier start had not handed back is dropped.
   void start(std::vector<Job> jobs);
+  // Probes `jobs` too, after those still waiting; nothing is dropped.
+  void add(std::vector<Job> jobs);
   void cancel();
   // Up to `max` results, in the order they came.
   std::vector<Result> take(size_t max);
@@ -41,6 +43,7 @@ public:
 
 private:
   void work(const std::shared_ptr<std::atomic<bool>>& stop);
+  void startWorkers();
   void deliver(Result r);
   void joinAll();
 

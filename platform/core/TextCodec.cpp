@@ -17,8 +17,9 @@ QChar cp1252(unsigned char b) {
   return QChar(b);
 }
 
-QString decode8Bit(const QByteArray& data) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+QString decode8Bit(const QByteArray& data, bool keepMark) {
+  QStringDecoder utf8(QStringDecoder::Utf8, keepMark ? QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom
+                                                     : QStringDecoder::Flag::Stateless);
   QString s = utf8(data);
   if (!utf8.hasError()) return s;
   QString out;
@@ -41,9 +42,9 @@ QList<QByteArray> splitLines(const QByteArray& data) {
   return lines;
 }
 
-QStringList decodeLines(const QByteArray& data) {
+QStringList decodeLines(const QByteArray& data, bool keepMarks) {
   QStringList lines;
-  for (const QByteArray& line : splitLines(data)) lines << decode8Bit(line);
+  for (const QByteArray& line : splitLines(data)) lines << decode8Bit(line, keepMarks);
   return lines;
 }
 

@@ -79,20 +79,29 @@ QString frmEditorForm::BrowseForFolder(Form* hWnd, const QString& prompt) {
 
 void frmEditorForm::list_them(const QString& folder) {
   showPlaylist(false);
+  int16_t master = kMaster;
+  bool inserted = false;
   for (const QString& name : folderFiles(folder)) {
     try {
-      const int position = insertPosition();
       const QString path = folder + name;
       if (!isPlaylistAudio(path)) continue;
-      const int32_t r = DJC.PlayListInsertItem(kMaster, path, int16_t(position));
-      int16_t master = kMaster;
-      PlayListAddItem(master);
-      showPlaylist(true);
-      if (r < 0) ShowPlayerError(int16_t(r));
+      // The first goes after the selected line; the refill after it leaves no line selected, so
+      // the rest go to the end.
+      const int position = inserted ? DJC.PlayListGetCount(kMaster) : insertPosition();
+      inserted = true;
+      // Probed in the background: a folder of thousands of files does not hold up the window,
+      // and each line fills in as its file is read (DJC_PlayListItemChanged).
+      const int32_t r = DJC.PlayListInsertItemLater(kMaster, path, int16_t(position));
+      if (r < 0) {
+        PlayListAddItem(master);
+        showPlaylist(true);
+        ShowPlayerError(int16_t(r));
+      }
     } catch (const std::exception&) {
       // this file is passed over
     }
   }
+  if (inserted) PlayListAddItem(master);
   showPlaylist(true);
 }
 

@@ -12,7 +12,7 @@ namespace plenvic {
 bool readListFile(const QString& path, QStringList* lines) {
   QByteArray data;
   if (platform::readRegularFile(path, kMaxListFileBytes, &data) != platform::ReadResult::Ok) return false;
-  QStringList read = platform::text::decodeLines(data);
+  QStringList read = platform::text::decodeLines(data, true);
   if (read.size() > kMaxListEntries) return false;
   *lines = std::move(read);
   return true;
@@ -22,6 +22,9 @@ bool writeListFile(const QString& path, const QStringList& paths) {
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return false;
   QByteArray text;
+  // A reader drops one byte-order mark at the start: a first name that begins with that
+  // character gets one in front, so that it reads back whole.
+  if (!paths.isEmpty() && paths.first().startsWith(QChar(0xFEFF))) text = "\xEF\xBB\xBF";
   for (const QString& p : paths) text += p.toUtf8() + "\r\n";
   return f.write(text) == text.size() && f.commit();
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Plenvic's own list file and the sound files of a folder.
 //
-// The list file holds one full path per line, each ended by CR LF (the last too), nothing else;
-// an empty list is an empty file. Written as UTF-8 to a temporary file renamed into place.
+// The list file holds one full path per line, each ended by CR LF (the last too), nothing else
+// (but a byte-order mark in front of a first name that begins with that character, which the
+// reader drops); an empty list is an empty file. Written as UTF-8 to a temporary file renamed into place.
 // Read line by line: CR LF, a lone LF or a lone CR end a line, a last line without an end counts,
-// and each line is UTF-8 when valid, else Windows-1252. Every line, whatever it holds, is one
-// entry (an empty line an empty entry).
+// and each line is UTF-8 when valid, else Windows-1252; a byte-order mark at the very start is
+// dropped, one starting a name is part of it. Every line, whatever it holds, is one entry (an
+// empty line an empty entry).
 #include <QString>
 #include <QStringList>
 

@@ -256,6 +256,14 @@ TEST_F(PlaylistTest, ALoadedListFillsInBehindTheCallAsTheFilesAreProbed) {
   expected.move(600, 1);
   ASSERT_EQ(amp().PlayListInsertItem(0, files[0], 2), 0);
   expected.insert(2, reference(writeFile(tempPath("one.m3u"), files[0].toUtf8()))[0]);
+  // Inserted to be probed later, among the list's probes and after them: nothing is dropped.
+  ASSERT_EQ(amp().PlayListInsertItemLater(0, files[4], 5), 0);
+  expected.insert(5, reference(writeFile(tempPath("two.m3u"), files[4].toUtf8()))[0]);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(amp().PlayListInsertItemLater(0, files[6], 0), 0);
+  expected.insert(0, reference(writeFile(tempPath("three.m3u"), files[6].toUtf8()))[0]);
+  EXPECT_EQ(amp().PlayListGetItemString(0, 0, FieldTitle), "gone");
+  EXPECT_EQ(amp().PlayListInsertItemLater(0, files[0], 800), ErrInvalidDestinationPosition);
   ASSERT_TRUE(waitFor([&] { return amp().PlayListGetWaitingCount(0) == 0; }));
   EXPECT_EQ(rows(), expected);
   advance(200);
@@ -267,6 +275,7 @@ TEST_F(PlaylistTest, ALoadedListFillsInBehindTheCallAsTheFilesAreProbed) {
   // Saved while the probes run: the file gets the files' own fields all the same (a listed
   // length stays only for a missing file).
   ASSERT_EQ(amp().PlayListLoad(0, first, 1), 0);
+  ASSERT_EQ(amp().PlayListInsertItemLater(0, files[4], 0), 0);
   const QString saved = tempPath("saved.m3u");
   ASSERT_EQ(amp().PlayListSave(0, saved, FormatM3u), 0);
   EXPECT_EQ(amp().PlayListGetWaitingCount(0), 0);
@@ -281,9 +290,13 @@ TEST_F(PlaylistTest, SavedListsReadBackAndOpenInOtherReaders) {
   const QString a = fixture(sine(440, 1.0), "a.wav");
   const QString b = fixture(sine(440, 1.0), "Bär & Söhne.wav");  // a non-ASCII path
   const QString c = fixture(sine(440, 1.0), "c.wav");
-  for (const QString& p : {c, a, b}) ASSERT_EQ(amp().PlayListInsertItem(0, p, int16_t(amp().PlayListGetCount(0))), 0);
+  // Names a plain line would read back as other files: written as file URLs.
+  const QString d = fixture(sine(440, 1.0), "ends in a blank.wav ");
+  const QString e = fixture(sine(440, 1.0), "back\\slash.wav");
+  for (const QString& p : {c, a, b, d, e})
+    ASSERT_EQ(amp().PlayListInsertItem(0, p, int16_t(amp().PlayListGetCount(0))), 0);
   const QStringList order = paths();
-  ASSERT_EQ(order, QStringList({c, a, b}));
+  ASSERT_EQ(order, QStringList({c, a, b, d, e}));
 
   // PLS by format even under an .m3u name; Python's configparser reads it.
   const QString pls = tempPath("x.m3u");
@@ -295,12 +308,17 @@ TEST_F(PlaylistTest, SavedListsReadBackAndOpenInOtherReaders) {
                        "c=configparser.ConfigParser(interpolation=None)\n"
                        "c.read(sys.argv[1],encoding='utf-8')\n"
                        "p=c['playlist']\n"
+                       "import urllib.parse as u\n"
                        "print(p['NumberOfEntries'])\n"
-                       "[print(p['File%d'%i]) for i in range(1,int(p['NumberOfEntries'])+1)]",
+                       "for i in range(1,int(p['NumberOfEntries'])+1):\n"
+                       "  v=p['File%d'%i]\n"
+                       "  print(repr(u.unquote(u.urlparse(v).path) if v.startswith('file://') else v))",
                        pls},
                       &out),
               0);
-    EXPECT_EQ(out.trimmed().split('\n'), QStringList({"3", c, a, b}));
+    QStringList expected{"5"};
+    for (const QString& p : order) expected << "'" + QString(p).replace("\\", "\\\\") + "'";
+    EXPECT_EQ(out.trimmed().split('\n'), expected);
   }
   ASSERT_EQ(amp().PlayListLoad(0, writeFile(tempPath("empty.m3u"), ""), 1), 0);
   EXPECT_EQ(amp().PlayListGetCount(0), 0);  // an empty list loads as no items
@@ -308,7 +326,7 @@ TEST_F(PlaylistTest, SavedListsReadBackAndOpenInOtherReaders) {
   EXPECT_EQ(paths(), order);
   EXPECT_EQ(amp().PlayListGetItemString(0, 2, FieldTitle), "Bär & Söhne");
 
-  // M3U: every entry line opens in ffprobe.
+  // M3U: every entry line opens in ffprobe (a URL once decoded by Python's URL reader).
   const QString m3u = tempPath("lists/y.pls");
   ASSERT_EQ(amp().PlayListSave(0, m3u, FormatM3u), 0);
   const QStringList lines = QString::fromUtf8(fileBytes(m3u)).split('\n', Qt::SkipEmptyParts);
@@ -317,11 +335,17 @@ TEST_F(PlaylistTest, SavedListsReadBackAndOpenInOtherReaders) {
   for (const QString& line : lines) {
     if (line.startsWith('#')) continue;
     ++entries;
+    QString file = line;
+    if (line.startsWith("file://") && haveTool("python3")) {
+      ASSERT_EQ(runTool({"python3", "-c", "import sys,urllib.parse as u; sys.stdout.write(u.unquote(u.urlparse(sys.argv[1]).path))", line},
+                        &file),
+                0);
+    }
     if (haveTool("ffprobe")) {
-      EXPECT_EQ(runTool({"ffprobe", "-v", "error", line}), 0) << line.toStdString();
+      EXPECT_EQ(runTool({"ffprobe", "-v", "error", file}), 0) << line.toStdString();
     }
   }
-  EXPECT_EQ(entries, 3);
+  EXPECT_EQ(entries, 5);
   ASSERT_EQ(amp().PlayListLoad(0, m3u, 1), 0);
   EXPECT_EQ(paths(), order);
   EXPECT_EQ(amp().PlayListSave(0, m3u, 2), ErrOutOfRange);

@@ -2,6 +2,8 @@
 #include "OrsinadeFixture.h"
 
 #include "players/orsinade/PlaylistFolder.h"
+#include "components/audio/TimeFormat.h"
+#include "components/player/Playlist.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,6 +74,29 @@ TEST_F(OrsinadeTest, AddFolderPutsTheFirstAfterTheSelectionAndTheRestAtTheEnd) {
   EXPECT_EQ(names(items()), (QStringList{"1.wav", "2.wav", "a.wav", "3.wav", "4.wav", "b.wav", "c.wav"}));
   EXPECT_TRUE(f().PlayList1.Visible());
   EXPECT_EQ(f().PlayList1.ListIndex(), -1);
+}
+
+TEST_F(OrsinadeTest, AddFolderFillsItsLinesInAsTheFilesAreRead) {
+  // Files of several lengths and a tagged MP3, probed behind the click; the lines end as a
+  // probe of each file in the call gives them, in the same order.
+  const QString folder = tempPath("many");
+  QDir().mkpath(folder);
+  for (int i = 0; i < 300; ++i)
+    ASSERT_TRUE(writeWav(folder + QString("/s%1.wav").arg(i, 3, 10, QChar('0')), sine(440, 0.05 + (i % 4))));
+  ASSERT_TRUE(encodeWithFfmpeg(sine(440, 2.5), folder + "/zz.mp3", {"-metadata", "title=Tagged"}));
+  addSongs({song("first.wav")});
+  script().answerFolder(folder);
+  f().Button2.Click();
+  ASSERT_EQ(items().size(), 302);
+  EXPECT_EQ(djc().PlayListGetWaitingCount(2), 301);  // nothing was probed in the click
+  ASSERT_TRUE(waitFor([&] { return djc().PlayListGetWaitingCount(2) == 0; }));
+  QStringList expected;
+  for (int i = 0; i < items().size(); ++i) {
+    const player::PlaylistItem probed = player::probePlaylistItem(items()[i]);
+    expected << QString("[%1. %2] %3").arg(i + 1).arg(audio::formatDuration(probed.durationMs), probed.title);
+  }
+  EXPECT_EQ(lines(), expected);
+  EXPECT_EQ(lines().last(), "[302. 00:02] Tagged");
 }
 
 TEST_F(OrsinadeTest, AddFolderWithoutAudioKeepsTheListShown) {

@@ -193,6 +193,23 @@ TEST_F(PlenvicWindow, ListFileBytesAndReading) {
   EXPECT_EQ(fileBytes(notAFolder), "x");
 }
 
+TEST_F(PlenvicWindow, ANameStartingWithAByteOrderMarkReadsBackWhole) {
+  // The file's own mark is dropped; the name's, behind it, is kept through a save and a load.
+  const QString odd = QString(QChar(0xFEFF)) + "odd.mp3";
+  const QString list = writeFile(tempPath("marks.m3u"), "\xEF\xBB\xBF" + odd.toUtf8() + "\r\nnext.mp3\r\n");
+  script().answerOpen({list});
+  f().Button4.Click();
+  ASSERT_EQ(names(), QStringList({odd, "next.mp3"}));
+  const QString saved = tempPath("saved.m3u");
+  script().answerSave(saved, 1);
+  f().Button3.Click();
+  EXPECT_EQ(fileBytes(saved), fileBytes(list));
+  f().Button2.Click();
+  script().answerOpen({saved});
+  f().Button4.Click();
+  EXPECT_EQ(names(), QStringList({odd, "next.mp3"}));
+}
+
 TEST_F(PlenvicWindow, SpecialAndOversizeListFilesAreRefused) {
   const QString a = song("a.mp3");
   addFiles({a});
