@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <mutex>
+#include <type_traits>
 
 // A table entry named without the library's prefix (some libraries define their full names as
 // macros), typed from the library's own declaration.
@@ -45,6 +46,8 @@ QString openLibrary(const char* soname, const char* unavailable, const std::func
 
 template <class Table>
 class LazyLibrary {
+  static_assert(std::is_trivially_destructible_v<Table>, "a table of function pointers only");
+
  public:
   using Bind = void (*)(Table&, LibrarySymbols&);
   // `unavailable`: what the program cannot do without the library, for the warning.
@@ -55,10 +58,11 @@ class LazyLibrary {
   // cannot be used.
   const Table* get(QString* why = nullptr) {
     std::call_once(once_, [this] {
-      failure_ = openLibrary(soname_, unavailable_, [this](LibrarySymbols& symbols) { bind_(table_, symbols); });
+      QString failure = openLibrary(soname_, unavailable_, [this](LibrarySymbols& symbols) { bind_(table_, symbols); });
+      if (!failure.isEmpty()) failure_ = new QString(failure);
     });
-    if (failure_.isEmpty()) return &table_;
-    if (why) *why = failure_;
+    if (!failure_) return &table_;
+    if (why) *why = *failure_;
     return nullptr;
   }
 
@@ -68,7 +72,9 @@ class LazyLibrary {
   Bind bind_;
   std::once_flag once_;
   Table table_;
-  QString failure_;
+  // Kept for the process (no destructor): threads such as the sound server's may still call
+  // through the table while statics are destroyed at exit.
+  const QString* failure_ = nullptr;
 };
 
 }  // namespace core

@@ -21,23 +21,24 @@ void bindMissing(Missing& table, core::LibrarySymbols& symbols) { TEST_MISSING_F
 }  // namespace
 
 // What a program meets on a machine where a library (or the version with a function) is absent:
-// a reason naming it, every time it asks, and never a call through an empty entry.
+// a reason naming it, every time it asks, and never a call through an empty entry. (Static, as
+// in the programs: the reason is kept for the process.)
 TEST(LazyLibraryTest, OpensOnFirstUseAndExplainsAMissingLibraryOrFunction) {
   QString why;
-  core::LazyLibrary<Strings> present("libc.so.6", "nothing", bindStrings);
+  static core::LazyLibrary<Strings> present("libc.so.6", "nothing", bindStrings);
   const Strings* s = present.get(&why);
   ASSERT_NE(s, nullptr) << qPrintable(why);
   EXPECT_EQ(s->len("four"), 4u);
   EXPECT_EQ(present.get(), s);
 
-  core::LazyLibrary<Strings> absent("libsuite-absent.so.7", "nothing", bindStrings);
+  static core::LazyLibrary<Strings> absent("libsuite-absent.so.7", "nothing", bindStrings);
   for (int attempt = 0; attempt < 2; ++attempt) {
     why.clear();
     EXPECT_EQ(absent.get(&why), nullptr);
     EXPECT_TRUE(why.startsWith("cannot load libsuite-absent.so.7")) << qPrintable(why);
   }
 
-  core::LazyLibrary<Missing> old("libc.so.6", "nothing", bindMissing);
+  static core::LazyLibrary<Missing> old("libc.so.6", "nothing", bindMissing);
   why.clear();
   EXPECT_EQ(old.get(&why), nullptr);
   EXPECT_EQ(why, "libc.so.6 has no suite_no_such_function");
