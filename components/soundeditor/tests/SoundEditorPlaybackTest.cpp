@@ -148,7 +148,11 @@ TEST_F(SoundEditorPlaybackTest, LoadEditAndCloseEndARunningPlayFirst) {
 }
 
 TEST_F(SoundEditorPlaybackTest, OutputDeviceChoiceRefusesIndexesOutsideTheList) {
+  // A server of the test's own: other tests add and remove sinks on the shared one meanwhile.
+  OwnSoundServer server;
+  if (server.ok()) server.use();
   const int count = ed.OutputDeviceCount();
+  if (server.ok()) EXPECT_EQ(count, 1);
   EXPECT_EQ(ed.CurrentOutputDevice(), -1);
   EXPECT_EQ(ed.SelectOutputDevice(int16_t(count)), ErrInvalidArgument);
   EXPECT_EQ(ed.SelectOutputDevice(-1), ErrInvalidArgument);
