@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <cmath>
 
 using namespace platform::ui;
@@ -47,16 +46,6 @@ QImage builtInBanner() {
   return img;
 }
 
-QString bannerFile() {
-  // Written once per process so that the image control loads it like any picture.
-  static QString path;
-  if (path.isEmpty()) {
-    static QTemporaryDir dir;
-    path = dir.filePath("about-banner.png");
-    builtInBanner().save(path, "PNG");
-  }
-  return path;
-}
 
 }  // namespace
 
@@ -90,7 +79,7 @@ void frnAboutForm::Design() {
 
   Image1.Move(0, 0, 6060, height);
   Image1.setStretch(true);
-  if (texts_.picture.isEmpty() || !Image1.LoadPicture(texts_.picture)) Image1.LoadPicture(bannerFile());
+  if (texts_.picture.isEmpty() || !Image1.LoadPicture(texts_.picture)) Image1.setPicture(builtInBanner());
   Image1.setToolTipText("Click for navigation to Nolvaric...");
   Image1.setMousePointer(vbCustom);
 

@@ -2,6 +2,7 @@
 
 #include "components/audio/FileLease.h"
 #include "components/audio/PcmConvert.h"
+#include "platform/core/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,10 +27,11 @@ int openUnlinked(const QString& folder) {
   int fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0) return fd;
   // File systems without O_TMPFILE: a named file, unlinked at once. Its name ends neither in
-  // ".wav" nor ".tmp", so no purge of the work folder matches it in between.
-  QByteArray name = dir + "/.qvpool-XXXXXX";
-  fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) ::unlink(name.constData());
+  // ".wav" nor ".tmp", so no purge of the work folder matches it in between, and it is noted, so
+  // that a kill in between leaves nothing the next start misses.
+  platform::NotedTemporary name(folder + "/qvpool");
+  fd = name.create();
+  if (fd >= 0 && ::unlink(QFile::encodeName(name.path()).constData()) == 0) name.moved();
   return fd;
 }
 

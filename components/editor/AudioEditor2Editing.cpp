@@ -4,9 +4,10 @@
 #include "components/audio/Decoder.h"
 #include "components/editor/ConvertedSource.h"
 #include "components/editor/DesktopClipboard.h"
+#include "platform/core/AtomicFile.h"
 
 #include <QDir>
-#include <QTemporaryFile>
+#include <QFile>
 
 #include <algorithm>
 #include <vector>
@@ -213,9 +214,11 @@ int AudioEditor2::PasteFromClipboard() {
   const QByteArray wav = desktopclipboard::wav();
   if (wav.isEmpty()) return lastError_ = audio::FileMissing;
   // Decoded from a private file; its name matches no purge of the work folder.
-  QTemporaryFile file(QDir(document_->workFolder()).filePath(".clip-XXXXXX"));
-  if (!file.open() || file.write(wav) != wav.size() || !file.flush()) return lastError_ = audio::WriteFailed;
-  return PasteFromFile(file.fileName());
+  platform::NotedTemporary name(QDir(document_->workFolder()).filePath("clip"));
+  QFile file;
+  if (!name.open(file) || file.write(wav) != wav.size() || !file.flush()) return lastError_ = audio::WriteFailed;
+  file.close();
+  return PasteFromFile(name.path());
 }
 
 int AudioEditor2::Mix(float masterPercent, float clipboardPercent) {

@@ -2,6 +2,7 @@
 
 #include "components/audio/Decoder.h"
 #include "components/editor/EditorRecorder.h"
+#include "platform/core/AtomicFile.h"
 
 #include <QDir>
 
@@ -18,7 +19,8 @@ EditorRecording::EditorRecording(const audio::AudioFormat& format, const QString
                                  const EditorRecorder& settings)
     : format_(format),
       capture_(format, int64_t(format.sampleRate) * kRingSeconds),
-      take_(QDir(workFolder.isEmpty() ? QDir::tempPath() : workFolder).filePath("rec_XXXXXX.tmp")),
+      takeName_(std::make_unique<platform::NotedTemporary>(
+          QDir(workFolder.isEmpty() ? QDir::tempPath() : workFolder).filePath("rec"), "tmp")),
       chunk_(size_t(kChunkFrames) * size_t(format.channels)) {
   if (settings.AGCEnabled())
     gain_.emplace(format.sampleRate, format.channels, settings.AGCLowLevel(), settings.AGCHighLevel(),
@@ -28,7 +30,7 @@ EditorRecording::EditorRecording(const audio::AudioFormat& format, const QString
 EditorRecording::~EditorRecording() = default;
 
 int EditorRecording::start(const QString& source, const InputFactory& open) {
-  if (!take_.open()) return audio::WriteFailed;
+  if (!takeName_->open(take_)) return audio::WriteFailed;
   sinceArrival_.start();
   return capture_.start(source, open);
 }

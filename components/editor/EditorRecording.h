@@ -6,7 +6,7 @@
 #include "components/audio/capture/Capture.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryFile>
+#include <QFile>
 
 #include <atomic>
 #include <functional>
@@ -15,6 +15,9 @@
 #include <vector>
 
 class EditorRecorder;
+namespace platform {
+class NotedTemporary;
+}
 
 class EditorRecording {
 public:
@@ -47,7 +50,9 @@ private:
   audio::AudioFormat format_;
   audio::Capture capture_;
   std::optional<audio::AutoGain> gain_;
-  QTemporaryFile take_;
+  // Declared first, so that it goes (with the file) after the file is closed.
+  std::unique_ptr<platform::NotedTemporary> takeName_;
+  QFile take_;
   std::vector<float> chunk_;
   int64_t frames_ = 0;
   bool writeFailed_ = false;

@@ -1,5 +1,7 @@
 #include "components/editor/WorkFile.h"
 
+#include "platform/core/AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,10 @@ void WorkFile::setFolder(const QString& nativeFolder) {
   if (!folder_.isEmpty()) removeOurs();
   folder_ = nativeFolder;
   path_ = QDir(folder_).filePath(name);
+  // Both names are noted, so that the file a kill leaves is removed at the next start of a
+  // program, also while a player held it as P + ".wav".
+  notes_[0] = std::make_unique<platform::NotedFile>(path_);
+  notes_[1] = std::make_unique<platform::NotedFile>(path_ + ".wav");
   invalidate();
 }
 
@@ -57,14 +63,13 @@ QString WorkFile::path(const audio::SampleStore& doc, const audio::ProgressFn& p
   if (upToDate(doc)) return path_;
   QDir().mkpath(folder_);
   // Written under another name and renamed, so P is always a complete file.
-  const QString temp = path_ + ".part";
-  const QByteArray tempName = QFile::encodeName(temp);
-  if (doc.writeWav16(temp, 0, doc.frames(), progress, false) != audio::Ok ||
-      std::rename(tempName.constData(), QFile::encodeName(path_).constData()) != 0) {
-    ::unlink(tempName.constData());
+  platform::NotedTemporary temp(path_);
+  if (doc.writeWav16(temp.path(), 0, doc.frames(), progress, false) != audio::Ok ||
+      std::rename(QFile::encodeName(temp.path()).constData(), QFile::encodeName(path_).constData()) != 0) {
     invalidate();
     return {};
   }
+  temp.moved();
   struct stat st {};
   statFile(path_, st);
   device_ = st.st_dev;

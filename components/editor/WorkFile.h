@@ -8,7 +8,12 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <sys/types.h>
+
+namespace platform {
+class NotedFile;
+}
 
 class WorkFile {
 public:
@@ -35,4 +40,5 @@ private:
   uint64_t revision_ = UINT64_MAX;
   dev_t device_ = 0;
   ino_t inode_ = 0;
+  std::unique_ptr<platform::NotedFile> notes_[2];
 };

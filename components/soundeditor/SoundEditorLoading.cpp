@@ -4,11 +4,11 @@
 
 #include "components/editor/ConvertedSource.h"
 #include "components/soundeditor/SoundEditorRange.h"
+#include "platform/core/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -114,11 +114,13 @@ int ActiveSoundEditor::LoadFromMemory(const void* bytes, int64_t length) {
   if (busy()) return fail(ErrBusy);
   if (!bytes || length <= 0) return fail(ErrInvalidArgument);
   // The bytes go to a private file that lives as long as the load.
-  auto file = std::make_shared<QTemporaryFile>(QDir(scratchFolder()).filePath(QStringLiteral(".memory-XXXXXX")));
-  if (!file->open() || file->write(static_cast<const char*>(bytes), length) != length || !file->flush())
+  auto file = std::make_shared<platform::NotedTemporary>(QDir(scratchFolder()).filePath(QStringLiteral("memory")));
+  QFile out;
+  if (!file->open(out) || out.write(static_cast<const char*>(bytes), length) != length || !out.flush())
     return fail(ErrWriteFailed);
+  out.close();
   int rc = audio::Ok;
-  std::shared_ptr<audio::Decoder> decoder(audio::Decoder::open(file->fileName(), &rc));
+  std::shared_ptr<audio::Decoder> decoder(audio::Decoder::open(file->path(), &rc));
   if (!decoder) return loadOpened(nullptr, rc, QString());
   return load(std::move(decoder), QString(), file);
 }

@@ -1,13 +1,13 @@
 #include "editor/main/PresetsCopy.h"
 
 #include "editor/main/WorkFolder.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cstdio>
 
@@ -20,8 +20,9 @@ bool copyFile(const QString& from, const QString& to, bool overwrite) {
   if (!overwrite && QFileInfo::exists(to)) return false;
   QFile in;
   if (!platform::openRegularFile(in, from)) return false;
-  QTemporaryFile tmp(QFileInfo(to).absolutePath() + "/.copy-XXXXXX.tmp");
-  if (!tmp.open()) return false;
+  platform::NotedTemporary name(to);
+  QFile tmp;
+  if (!name.open(tmp)) return false;
   constexpr qint64 kChunk = 1 << 16;
   while (!in.atEnd()) {
     QByteArray block = in.read(kChunk);
@@ -30,9 +31,8 @@ bool copyFile(const QString& from, const QString& to, bool overwrite) {
   if (!tmp.flush()) return false;
   tmp.setPermissions(in.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
   // rename() refuses to replace; the POSIX rename under it does replace atomically.
-  if (::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(to).constData()) != 0)
-    return false;
-  tmp.setAutoRemove(false);
+  if (::rename(QFile::encodeName(name.path()).constData(), QFile::encodeName(to).constData()) != 0) return false;
+  name.moved();
   return true;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -83,20 +85,23 @@ QString workFileNative(const QString& drive, const QString& name) {
 
 bool createWorkFolder(const QString& drive) { return QDir().mkpath(workFolderNative(drive)); }
 
-int deleteMatching(const QString& nativeFolder, const QString& pattern) {
+int deleteMatching(const QString& nativeFolder, const QString& pattern, const QSet<QString>& kept) {
   QDir dir(nativeFolder);
   if (!dir.exists()) return 0;
   // Broken links count as files here (System); links to folders do not.
   dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
   dir.setNameFilters({pattern});
   int n = 0;
-  for (const QString& name : dir.entryList())
-    if (dir.remove(name)) ++n;
+  for (const QFileInfo& file : dir.entryInfoList())
+    if (!kept.contains(file.absoluteFilePath()) && !kept.contains(file.canonicalFilePath()) &&
+        dir.remove(file.fileName()))
+      ++n;
   return n;
 }
 
+// The work folder is shared by every editor running: the files another one still works with stay.
 void deleteStaleTemp(const QString& drive) {
-  deleteMatching(workFolderNative(drive), "*.tmp");
+  deleteMatching(workFolderNative(drive), "*.tmp", platform::filesInUseElsewhere());
   // Temporaries of saves cut short by a crash or a kill, wherever they were being written.
   platform::removeStaleTemporaries();
 }
@@ -104,8 +109,9 @@ void deleteStaleTemp(const QString& drive) {
 void cleanWorkFolderAtExit(const QString& drive) {
   createWorkFolder(drive);
   QString folder = workFolderNative(drive);
-  deleteMatching(folder, "*.wav");
-  deleteMatching(folder, "*.tmp");
+  const QSet<QString> inUse = platform::filesInUseElsewhere();
+  deleteMatching(folder, "*.wav", inUse);
+  deleteMatching(folder, "*.tmp", inUse);
 }
 
 bool FileExists(const QString& fname) {

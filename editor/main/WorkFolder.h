@@ -1,6 +1,7 @@
 #pragma once
 // The editor's work drive and work folder: where it comes from, the paths built from it, the
 // file test the main window offers, and the clean-ups at start and at exit.
+#include <QSet>
 #include <QString>
 
 namespace quorvel {
@@ -27,12 +28,13 @@ QString workFileNative(const QString& drive, const QString& name);
 // Creates the work folder; an existing folder is no failure.
 bool createWorkFolder(const QString& drive);
 // Deletes the files of a folder that match a wildcard pattern ("*.tmp"; case-insensitive as on
-// the desktop; files only, no sub-folders). Returns the number deleted; no match is no failure.
-int deleteMatching(const QString& nativeFolder, const QString& pattern);
-// Start-up step: stale *.tmp of the work folder.
+// the desktop; files only, no sub-folders), except the `kept` paths. Returns the number deleted;
+// no match is no failure.
+int deleteMatching(const QString& nativeFolder, const QString& pattern, const QSet<QString>& kept = {});
+// Start-up step: stale *.tmp of the work folder (not those another running program has noted).
 void deleteStaleTemp(const QString& drive);
-// Shut-down steps: make sure the folder exists, then delete its *.wav and *.tmp. The presets
-// below Effects and the two settings files stay.
+// Shut-down steps: make sure the folder exists, then delete its *.wav and *.tmp (again not those
+// another running program has noted). The presets below Effects and the two settings files stay.
 void cleanWorkFolderAtExit(const QString& drive);
 
 // frmMain.FileExists: False for "" or a name ending in a separator; otherwise True when a

@@ -4,6 +4,7 @@
 #include "editor/main/PresetsCopy.h"
 #include "editor/main/WorkFolder.h"
 #include "editor/main/frmMain.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/VbError.h"
 #include "shared/MRegistry.h"
@@ -13,7 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
+
+#include <unistd.h>
 
 namespace quorvel {
 
@@ -51,8 +53,10 @@ QString resolved(const QString& path) {
 bool inside(const QString& folder, const QString& outer) { return folder.startsWith(outer + "/"); }
 
 bool writable(const QString& folder) {
-  QTemporaryFile probe(platform::paths::join(folder, ".probe-XXXXXX"));
-  return probe.open();
+  platform::NotedTemporary probe(platform::paths::join(folder, "probe"));
+  const int fd = probe.create();
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
 }
 
 bool sameBytes(const QString& a, const QString& b) {
@@ -125,7 +129,7 @@ WorkFolderCopy carryWorkFolderOver(const QString& oldFolder, const QString& newF
 
 void removeOldWorkFolder(const QString& oldFolder) {
   KillFolder(platform::paths::join(oldFolder, kEffects));
-  deleteMatching(oldFolder, "*");
+  deleteMatching(oldFolder, "*", platform::filesInUseElsewhere());
   QFile::setPermissions(oldFolder, QFile::permissions(oldFolder) | QFileDevice::WriteOwner);
   QDir().rmdir(oldFolder);  // only an empty folder goes
 }

@@ -1,6 +1,7 @@
 #include "editor/tools/ID3File.h"
 
 #include "editor/tools/mdlID3.h"
+#include "platform/core/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -144,10 +145,10 @@ bool ID3File::replaceWith(const QByteArray& head, int64_t from, void* buffer, in
   struct stat st {};
   if (total < 0 || from < 0 || fstat(fd_, &st) != 0) return false;
   QFileInfo info(path_);
-  QByteArray tmpl =
-      QFile::encodeName(info.absolutePath() + "/." + info.fileName() + ".id3-XXXXXX");
-  int out = ::mkstemp(tmpl.data());
+  platform::NotedTemporary temp(path_);
+  const int out = temp.create();
   if (out < 0) return false;
+  const QByteArray tmpl = QFile::encodeName(temp.path());
 
   std::unique_ptr<char[]> own;
   char* chunk = static_cast<char*>(buffer);
@@ -165,10 +166,8 @@ bool ID3File::replaceWith(const QByteArray& head, int64_t from, void* buffer, in
   ok = ok && ::fsync(out) == 0;
   ok = (::close(out) == 0) && ok;
   ok = ok && ::rename(tmpl.constData(), QFile::encodeName(path_).constData()) == 0;
-  if (!ok) {
-    ::unlink(tmpl.constData());
-    return false;
-  }
+  if (!ok) return false;
+  temp.moved();
   // Make the rename itself durable.
   int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
   if (dir >= 0) {

@@ -38,11 +38,39 @@ QString temporaryNameFor(const QString& target, const QString& suffix = {}) {
          (suffix.isEmpty() ? QString() : "." + suffix);
 }
 
-// Only names this module makes are ever removed by the clean-up.
-bool isOurTemporaryName(const QString& path) {
-  static const QRegularExpression re(QStringLiteral("^\\..+\\.part-[0-9a-z]+(\\.[0-9A-Za-z]{1,8})?$"));
-  return re.match(QFileInfo(path).fileName()).hasMatch();
+// Only names this module makes, and names that carry the noting process's pid, are ever removed
+// by the clean-up.
+bool isOurTemporaryName(const QString& path, pid_t owner) {
+  static const QRegularExpression rule(QStringLiteral("^\\..+\\.part-[0-9a-z]+(\\.[0-9A-Za-z]{1,8})?$"));
+  static const QRegularExpression owned(QStringLiteral("^[A-Za-z]+([0-9]+)-[0-9]+(\\.[0-9A-Za-z]{1,8}){1,2}$"));
+  if (!QDir::isAbsolutePath(path)) return false;
+  const QString name = QFileInfo(path).fileName();
+  if (rule.match(name).hasMatch()) return true;
+  const auto m = owned.match(name);
+  return m.hasMatch() && m.captured(1) == QString::number(owner);
 }
+
+struct Note {
+  QString file;
+  pid_t owner = 0;
+  QString path;
+};
+
+// Every note with its owner; unreadable notes are skipped.
+QList<Note> notes() {
+  QList<Note> all;
+  const QDir folder(notesFolder());
+  for (const QFileInfo& note : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+    bool ok = false;
+    const pid_t pid = pid_t(note.fileName().section('-', 0, 0).toLongLong(&ok));
+    if (!ok) continue;
+    QFile f(note.filePath());
+    all.push_back({note.filePath(), pid, f.open(QIODevice::ReadOnly) ? QFile::decodeName(f.read(4096)) : QString()});
+  }
+  return all;
+}
+
+bool running(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
 
 // "<pid>-<random>" in the notes folder, holding the temporary's path.
 QString noteTemporary(const QString& temporary) {
@@ -101,30 +129,62 @@ bool writeFileAtomically(const QString& target, const QByteArray& bytes) {
 }
 
 NotedTemporary::NotedTemporary(const QString& target, const QString& suffix)
-    : path_(temporaryNameFor(target, suffix)), note_(noteTemporary(path_)) {}
+    : target_(target), suffix_(suffix), path_(temporaryNameFor(target, suffix)), note_(noteTemporary(path_)) {}
 
 NotedTemporary::~NotedTemporary() {
   if (!moved_) ::unlink(QFile::encodeName(path_).constData());
   if (!note_.isEmpty()) QFile::remove(note_);
 }
 
+int NotedTemporary::create() {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) reach("scratch-created");
+    if (fd >= 0 || errno != EEXIST) return fd;
+    // Someone else's file: its note goes first, so that no clean-up ever takes that file.
+    if (!note_.isEmpty()) QFile::remove(note_);
+    path_ = temporaryNameFor(target_, suffix_);
+    note_ = noteTemporary(path_);
+  }
+  return -1;
+}
+
+bool NotedTemporary::open(QFile& file) {
+  const int fd = create();
+  if (fd < 0) return false;
+  file.setFileName(path_);
+  if (file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) return true;
+  ::close(fd);
+  return false;
+}
+
+NotedFile::NotedFile(const QString& path) : note_(noteTemporary(QFileInfo(path).absoluteFilePath())) {}
+
+NotedFile::~NotedFile() {
+  if (!note_.isEmpty()) QFile::remove(note_);
+}
+
+QSet<QString> filesInUseElsewhere() {
+  QSet<QString> inUse;
+  for (const Note& n : notes())
+    if (n.owner != ::getpid() && running(n.owner)) {
+      inUse.insert(n.path);
+      const QString real = QFileInfo(n.path).canonicalFilePath();  // the folder may be reached through a link
+      if (!real.isEmpty()) inUse.insert(real);
+    }
+  return inUse;
+}
+
 int removeStaleTemporaries() {
   int removed = 0;
-  const QDir folder(notesFolder());
-  for (const QFileInfo& note : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
-    bool ok = false;
-    const pid_t pid = pid_t(note.fileName().section('-', 0, 0).toLongLong(&ok));
-    if (!ok) continue;
+  for (const Note& n : notes()) {
     // A running process (this one included) may still be writing.
-    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) continue;
-    QFile f(note.filePath());
-    const QString temp = f.open(QIODevice::ReadOnly) ? QFile::decodeName(f.read(4096)) : QString();
-    f.close();
+    if (running(n.owner)) continue;
     struct stat st {};
-    if (isOurTemporaryName(temp) && ::lstat(QFile::encodeName(temp).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-        QFile::remove(temp))
+    if (isOurTemporaryName(n.path, n.owner) && ::lstat(QFile::encodeName(n.path).constData(), &st) == 0 &&
+        S_ISREG(st.st_mode) && QFile::remove(n.path))
       ++removed;
-    QFile::remove(note.filePath());
+    QFile::remove(n.file);
   }
   return removed;
 }

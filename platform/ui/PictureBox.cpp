@@ -300,11 +300,10 @@ void Image::applyPicture() {
   if (!stretch_ && !picture_.isNull()) w->resize(picture_.size());
   w->update();
 }
-bool Image::LoadPicture(const QString& path) {
-  if (!widget()) return false;
-  QImage img = readPicture(path);
-  if (img.isNull()) return false;
-  picture_ = img;
+bool Image::LoadPicture(const QString& path) { return setPicture(readPicture(path)); }
+bool Image::setPicture(const QImage& picture) {
+  if (!widget() || picture.isNull()) return false;
+  picture_ = picture;
   applyPicture();
   return true;
 }

@@ -64,6 +64,8 @@ public:
   using Control::Control;
   bool clickOnRelease() const override { return true; }
   bool LoadPicture(const QString& path);
+  // A picture the program draws itself; false for a null image.
+  bool setPicture(const QImage& picture);
   void ClearPicture();
   bool HasPicture();
   bool Stretch();

@@ -1,5 +1,6 @@
 #include "players/plenvic/PresetsFile.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/TextCodec.h"
@@ -110,17 +111,9 @@ bool PresetsFile::remove(const QString& name) const {
     if (r && r->name == name) continue;
     kept += raw + "\r\n";
   }
-  const QString temp = QFileInfo(path_).absoluteDir().filePath(QStringLiteral("TEMP.dat"));
-  QFile t(temp);
-  if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const bool written = t.write(kept) == kept.size() && t.flush();
-  t.close();
-  // rename() replaces the old file in one step: there is never a moment without presets.
-  if (!written || std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path_).constData()) != 0) {
-    QFile::remove(temp);
-    return false;
-  }
-  return true;
+  // A noted temporary renamed over the file: never a moment without presets, and a kill leaves
+  // nothing the next start misses (a fixed TEMP.dat would stay, and two players would share it).
+  return platform::writeFileAtomically(path_, kept);
 }
 
 }  // namespace plenvic

@@ -36,7 +36,7 @@ public:
   // Appends one record (the file is made when missing). False when it cannot be read or written;
   // the file is then left as it was.
   bool append(const QString& name, const BandPositions& positions) const;
-  // Drops every record named `name` (case counts): the rest goes to TEMP.dat beside the file,
+  // Drops every record named `name` (case counts): the rest goes to a temporary beside the file,
   // which then takes the file's place. False when that fails or the file cannot be read (the
   // file stays byte for byte).
   bool remove(const QString& name) const;

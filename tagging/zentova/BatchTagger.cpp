@@ -1,9 +1,10 @@
 #include "tagging/zentova/BatchTagger.h"
 
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Paths.h"
 #include "shared/modPath.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace zentova {
 
@@ -78,11 +79,10 @@ bool flacHoldsCover(Tags& tags, const QString& cover) {
   QFile in(cover);
   if (!in.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = in.readAll();
-  QTemporaryDir dir;
   for (int16_t i = 0; i < tags.FLAC_PictureCount(); ++i) {
-    const QString out = dir.filePath(QString::number(i));
-    if (tags.FLAC_PictureExport(i, out, PictureFileStored, 0) != ErrNone) continue;
-    QFile stored(out);
+    const platform::NotedTemporary out(platform::paths::scratchFile("cover"));
+    if (tags.FLAC_PictureExport(i, out.path(), PictureFileStored, 0) != ErrNone) continue;
+    QFile stored(out.path());
     if (stored.open(QIODevice::ReadOnly) && stored.readAll() == bytes) return true;
   }
   return false;

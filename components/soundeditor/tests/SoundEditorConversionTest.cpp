@@ -4,11 +4,16 @@
 #include "components/soundeditor/SoundConversion.h"
 #include "components/soundeditor/tags/Tags.h"
 #include "platform/core/AtomicFile.h"
+#include "components/editor/AudioEditor2.h"
+#include "components/editor/tests/FakeInput.h"
 #include "testsupport/ChildJob.h"
 #include "testsupport/Signals.h"
 #include "testsupport/TestEnvironment.h"
 
+#include <QClipboard>
 #include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QDir>
 #include <QFileInfo>
 
@@ -48,6 +53,48 @@ const ChildJob tagJob("tag-write", [](const QStringList& args) {
   tags.LoadFromFile(args.value(0));
   tags.ID3V1_FieldSet(0, QStringLiteral("A new title"));
   return tags.ID3V1_SaveChanges();
+});
+
+// Makes the scratch files of args[0] in the folder args[1] and waits at "created" to be killed.
+const ChildJob scratchJob("scratch-files", [](const QStringList& args) {
+  const QString folder = args.value(1);
+  platform::setAtomicWriteProbe([](const char* stage) {
+    if (QByteArray(stage) == "scratch-created") reachPoint("created");
+  });
+  const QString doc = folder + "/../doc.wav";
+  if (!writeWav(doc, stereoTones(440, 1000, 1.0, 44100))) return 1;
+  const QString what = args.value(0);
+  if (what == "memory") {
+    qputenv("SUITE_SCRATCH_DIR", QFile::encodeName(folder));
+    ActiveSoundEditor ed;
+    ed.SetSynchronousMode(1);
+    const QByteArray bytes = fileBytes(doc);
+    return ed.LoadFromMemory(bytes.constData(), bytes.size());
+  }
+  AudioEditor2 ed;
+  ed.setTempDirectory(folder);
+  if (ed.Open(doc) != 0) return 1;
+  if (what == "clip") {
+    auto* mime = new QMimeData;
+    mime->setData("audio/wav", fileBytes(doc));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    return ed.PasteFromClipboard();
+  }
+  if (what == "recording") {
+    ed.Recorder().setDevice("line_in");
+    ed.setInputFactory([](const QString&, const audio::AudioFormat& f, int*) {
+      return std::make_unique<FakeInput>(f, 300, 0.25);
+    });
+    return ed.Record(AudioEditor2::RecordInsert);
+  }
+  // The work files of two editors, one of them taken by a player as P + ".wav".
+  AudioEditor2 other;
+  other.setTempDirectory(folder);
+  if (other.Open(doc) != 0 || ed.TempDirectory().isEmpty()) return 1;
+  const QString held = other.TempDirectory();
+  if (!QFile::rename(held, held + ".wav")) return 1;
+  reachPoint("created");
+  return 0;
 });
 
 class ConversionTest : public SuiteTest {
@@ -296,16 +343,23 @@ TEST_F(ConversionTest, KilledJobsLeaveNoTemporaryAfterTheNextStart) {
   } kills[] = {
       {"convert-one", {source, out}, "mid-conversion", out, {}},
       {"tag-write", {tagged}, "before-rename", tempPath("tags"), {"song.mp3"}},
+      // The scratch files of the sound editors: a load from memory, a paste from the desktop's
+      // clipboard, a recording's take, and two work files.
+      {"scratch-files", {"memory", folder("scratch")}, "created", folder("scratch"), {}},
+      {"scratch-files", {"clip", folder("work1")}, "created", folder("work1"), {}},
+      {"scratch-files", {"recording", folder("work2")}, "created", folder("work2"), {}},
+      {"scratch-files", {"work-file", folder("work3")}, "created", folder("work3"), {}},
   };
   for (const auto& k : kills) {
-    SCOPED_TRACE(k.job);
+    SCOPED_TRACE(k.job + (" " + k.args.value(0)).toStdString());
     const QDir dir(k.folder);
     QStringList whileRunning;
     EXPECT_TRUE(killJobAt(k.job, k.args, k.point, true, [&] {
       platform::removeStaleTemporaries();  // another program starts while the job still runs
       whileRunning = dir.entryList(QDir::Files | QDir::Hidden);
     }));
-    ASSERT_EQ(whileRunning.size(), k.after.size() + 1) << whileRunning.join(", ").toStdString();
+    const int made = k.args.value(0) == "work-file" ? 2 : 1;
+    ASSERT_EQ(whileRunning.size(), k.after.size() + made) << whileRunning.join(", ").toStdString();
     EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), whileRunning) << "the kill leaves the temporary";
     EXPECT_GE(platform::removeStaleTemporaries(), 1);
     EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), k.after);

@@ -3,7 +3,11 @@
 #include "MainTestFixture.h"
 #include "platform/core/VbError.h"
 #include "shared/MRegistry.h"
+#include "components/editor/AudioEditor2.h"
+#include "testsupport/ChildJob.h"
+#include "testsupport/Signals.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <unistd.h>
@@ -62,6 +66,35 @@ TEST_F(WorkFolderTest, StartRemovesStaleTmpOnlyAndExitRemovesWavAndTmpOnly) {
   EXPECT_EQ(names(w), QStringList({"2013_config2.dat", "2013_history.dat", "Effects", "e.wave", "folder.wav",
                                     "x.tmp.keep"}));
   EXPECT_EQ(names(w + "/Effects"), QStringList({"Chorus", "old.tmp"})) << "sub-folders are not touched";
+}
+
+// An editor in the folder args[0] with its work file (P) and another's taken by a player (P.wav).
+const suite::test::ChildJob workingEditor("working-editor", [](const QStringList& args) {
+  const QString doc = args.value(0) + "/../doc.wav";
+  if (!suite::test::writeWav(doc, suite::test::stereoTones(440, 1000, 0.5, 44100))) return 1;
+  AudioEditor2 a, b;
+  for (AudioEditor2* ed : {&a, &b}) {
+    ed->setTempDirectory(args.value(0));
+    if (ed->Open(doc) != 0 || ed->TempDirectory().isEmpty()) return 1;
+  }
+  if (!QFile::rename(b.TempDirectory(), b.TempDirectory() + ".wav")) return 1;
+  suite::test::reachPoint("working");
+  return 0;
+});
+
+TEST_F(WorkFolderTest, ARunningEditorsWorkFilesStayUntilItIsGone) {
+  createWorkFolder("C");
+  const QString w = driveC() + "/Quorvel_PRO";
+  QStringList whileRunning;
+  EXPECT_TRUE(suite::test::killJobAt("working-editor", {w}, "working", true, [&] {
+    deleteStaleTemp("C");  // another editor starts, and another closes
+    cleanWorkFolderAtExit("C");
+    whileRunning = names(w);
+  }));
+  ASSERT_EQ(whileRunning.size(), 2) << whileRunning.join(", ").toStdString();
+  EXPECT_TRUE(whileRunning[0].endsWith(".tmp") && whileRunning[1].endsWith(".tmp.wav"));
+  deleteStaleTemp("C");
+  EXPECT_EQ(names(w), QStringList());
 }
 
 TEST_F(WorkFolderTest, ExitCleanUpMakesAMissingFolderAndLeavesTheDriveRootAlone) {

@@ -4,17 +4,18 @@
 #include "components/audio/FormatConverter.h"
 #include "components/audio/PcmConvert.h"
 #include "components/audio/WavWriter.h"
+#include "platform/core/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unistd.h>
 
 namespace quorvel {
 
@@ -122,11 +123,12 @@ bool TextToSpeech::SpeakToFile(const QString& text, const QString& path, int) {
   if (exe.isEmpty()) return fail("The speech engine (" + g_program + ") is not installed.");
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir(folder).exists()) return fail("The folder " + QDir::toNativeSeparators(folder) + " does not exist.");
-  QTemporaryFile raw(folder + "/.speech-XXXXXX.wav");
-  if (!raw.open()) return fail("Cannot write in " + QDir::toNativeSeparators(folder) + ".");
-  raw.close();
-  if (!speakRaw(text, exe, raw.fileName())) return false;
-  return writeConverted(raw.fileName(), path, waveFormats()[size_t(waveFormat_)]);
+  platform::NotedTemporary raw(folder + "/speech", "wav");
+  const int fd = raw.create();
+  if (fd < 0) return fail("Cannot write in " + QDir::toNativeSeparators(folder) + ".");
+  ::close(fd);
+  if (!speakRaw(text, exe, raw.path())) return false;
+  return writeConverted(raw.path(), path, waveFormats()[size_t(waveFormat_)]);
 }
 
 bool TextToSpeech::speakRaw(const QString& text, const QString& exe, const QString& rawPath) {
@@ -162,16 +164,17 @@ bool TextToSpeech::writeConverted(const QString& rawPath, const QString& outPath
     conv.convert(nullptr, 0, converted);
   }
   const QByteArray bytes = toBytes(converted, format.bits);
-  QTemporaryFile out(QFileInfo(outPath).absolutePath() + "/.t2a-XXXXXX.wav");
-  if (!out.open()) return fail("Cannot write " + QDir::toNativeSeparators(outPath) + ".");
-  out.close();
+  platform::NotedTemporary out(outPath, "wav");
+  const int fd = out.create();
+  if (fd < 0) return fail("Cannot write " + QDir::toNativeSeparators(outPath) + ".");
+  ::close(fd);
   audio::WavWriter w;
-  if (!w.open(out.fileName(), format.rate, format.channels, format.bits) || !w.write(bytes.constData(), size_t(bytes.size())) ||
+  if (!w.open(out.path(), format.rate, format.channels, format.bits) || !w.write(bytes.constData(), size_t(bytes.size())) ||
       !w.close())
     return fail("Cannot write " + QDir::toNativeSeparators(outPath) + ".");
-  if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(outPath).constData()) != 0)
+  if (std::rename(QFile::encodeName(out.path()).constData(), QFile::encodeName(outPath).constData()) != 0)
     return fail("Cannot write " + QDir::toNativeSeparators(outPath) + ".");
-  out.setAutoRemove(false);
+  out.moved();
   return true;
 }
 

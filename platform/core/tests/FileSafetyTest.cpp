@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <cstring>
 
@@ -95,14 +97,59 @@ TEST_F(FileSafetyTest, StartUpCleanUpRemovesOnlyNotedTemporariesOfEndedProcesses
   const QString stale = writeFile(tempPath("a/.song.wav.part-1x2y"), "half");
   const QString running = writeFile(tempPath("a/.other.wav.part-9"), "busy");
   const QString users = writeFile(tempPath("a/song.wav"), "the user's");
+  const QString workFile = writeFile(tempPath("a/qv999999999-2.tmp.wav"), "a player held it");
+  const QString othersWorkFile = writeFile(tempPath("a/qv12-1.tmp"), "not the noter's");
   note("999999999-a", stale);                                   // its process is gone
   note(QString("%1-b").arg(::getpid()), running);               // still writing
   note("999999999-c", users);                                   // not a temporary's name: never removed
-  EXPECT_EQ(platform::removeStaleTemporaries(), 1);
+  note("999999999-d", workFile);                                // named for its owner
+  note("999999999-e", othersWorkFile);                          // named for another process
+  note("999999999-f", "a/.song.wav.part-1x2y");                 // relative: never removed
+  EXPECT_EQ(platform::removeStaleTemporaries(), 2);
   EXPECT_FALSE(QFile::exists(stale));
+  EXPECT_FALSE(QFile::exists(workFile));
   EXPECT_EQ(fileBytes(running), "busy");
   EXPECT_EQ(fileBytes(users), "the user's");
+  EXPECT_EQ(fileBytes(othersWorkFile), "not the noter's");
   EXPECT_EQ(QDir(notes).entryList(QDir::Files), QStringList{QString("%1-b").arg(::getpid())});
+}
+
+// Scratch files are made for their owner only and noted while they live; what another running program noted is reported as in use.
+TEST_F(FileSafetyTest, ScratchFilesAreMadeNewAndNotedWhileTheyLive) {
+  const QString notes = qEnvironmentVariable("SUITE_SETTINGS_DIR") + "/pending-saves";
+  auto noted = [&] {
+    QStringList paths;
+    for (const QString& n : QDir(notes).entryList(QDir::Files)) paths << QString::fromUtf8(fileBytes(notes + "/" + n));
+    return paths;
+  };
+  QDir().mkpath(tempPath("s"));
+  QString made;
+  {
+    platform::NotedTemporary scratch(tempPath("s/clip"), "wav");
+    const int fd = scratch.create();
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    made = scratch.path();
+    EXPECT_TRUE(QFileInfo(made).fileName().startsWith(".clip.part-")) << made.toStdString();
+    EXPECT_TRUE(made.endsWith(".wav"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(noted(), QStringList{made});
+  }
+  EXPECT_FALSE(QFile::exists(made));
+  EXPECT_EQ(noted(), QStringList());
+
+  QProcess other;
+  other.start("sleep", {"60"});
+  ASSERT_TRUE(other.waitForStarted());
+  QDir().mkpath(notes);
+  writeFile(notes + QString("/%1-x").arg(other.processId()), QFile::encodeName(tempPath("w/qv1-1.tmp")));
+  platform::NotedFile own(tempPath("w/qv2-1.tmp"));
+  EXPECT_EQ(platform::filesInUseElsewhere(), QSet<QString>{tempPath("w/qv1-1.tmp")});
+  other.kill();
+  other.waitForFinished();
+  EXPECT_EQ(platform::filesInUseElsewhere(), QSet<QString>());
 }
 
 }  // namespace
