@@ -79,9 +79,7 @@ void setEncoder(ActiveSoundEditor& engine, const RunSettings& s) {
 
 // Each step is tried; a failure skips only that step. Empty boxes become empty frames, not
 // missing ones, here and in the other two writers.
-bool WriteId3Tags(ActiveSoundEditor& engine, const QString& title, const TagTexts& t) {
-  engine.SetSynchronousMode(1);
-  auto& tags = engine.Tags();
+bool WriteId3Tags(soundeditor::Tags& tags, const QString& title, const TagTexts& t) {
   const std::pair<const char*, QString> frames[] = {
       {"TYER", t.year}, {"TPE1", t.artist}, {"TIT2", title}, {"TALB", t.album}, {"TCON", t.genre}};
   for (const auto& [id, text] : frames) tags.ID3V2_TextFrameSet(id, text, soundeditor::EmptyText::Kept);
@@ -90,8 +88,7 @@ bool WriteId3Tags(ActiveSoundEditor& engine, const QString& title, const TagText
 }
 
 // A failing attribute ends the writer unsaved; from the picture on, failures are passed over.
-bool WriteWmaTags(ActiveSoundEditor& engine, const QString& title, const TagTexts& t) {
-  auto& tags = engine.Tags();
+bool WriteWmaTags(soundeditor::Tags& tags, const QString& title, const TagTexts& t) {
   const std::pair<const char*, QString> attributes[] = {
       {"WM/Year", t.year}, {"Author", t.artist}, {"Title", title}, {"WM/AlbumTitle", t.album}, {"WM/Genre", t.genre}};
   for (const auto& [name, text] : attributes)
@@ -101,12 +98,23 @@ bool WriteWmaTags(ActiveSoundEditor& engine, const QString& title, const TagText
   return true;
 }
 
-bool WriteOggTags(ActiveSoundEditor& engine, const QString& title, const TagTexts& t) {
-  auto& tags = engine.Tags();
+bool WriteOggTags(soundeditor::Tags& tags, const QString& title, const TagTexts& t) {
   const std::pair<int, QString> fields[] = {{5, t.year}, {1, t.artist}, {13, title}, {0, t.album}, {7, t.genre}};
   for (const auto& [field, text] : fields)
     if (tags.OGG_FieldSet(field, text, soundeditor::EmptyText::Kept) != 0) return false;
   return tags.OGG_SaveChanges() == 0;
+}
+
+ActiveSoundEditor::ExportFinish tagWriter(int format, const QString& title, const TagTexts& texts) {
+  if (format == ExportWav) return {};
+  return [format, title, texts](const QString& temporary) {
+    soundeditor::Tags tags;
+    tags.LoadFromFile(temporary);
+    if (format == ExportMp3) WriteId3Tags(tags, title, texts);
+    else if (format == ExportWma) WriteWmaTags(tags, title, texts);
+    else WriteOggTags(tags, title, texts);
+    return 0;  // a tag that cannot be written leaves the sound as it is, as it always did
+  };
 }
 
 namespace {
@@ -188,9 +196,9 @@ bool BatchLoop::inWork(const QString& path) const {
                      [&](const InWork& w) { return QFileInfo(w.output).absoluteFilePath() == absolute; });
 }
 
-// One item: load, encoder, effects, the overwrite question, export of the whole processed sound,
-// then the reload and the tags. Failures end the run after their message. Overlapped, the export
-// goes on beside the next items and its reload and tags follow when it has ended.
+// One item: load, encoder, effects, the overwrite question, export of the whole processed sound
+// with its tags, then the reload. Failures end the run after their message. Overlapped, the
+// export goes on beside the next items and its reload follows when it has ended.
 BatchLoop::ItemResult BatchLoop::runItem(const RunSettings& s, int index, const QString& item, QString& the_file_name) {
   strExportFile = outputPathOf(window_.targetFolder(), item, extensionOf(s.format));
   the_file_name = titleOf(item);
@@ -229,31 +237,33 @@ BatchLoop::ItemResult BatchLoop::runItem(const RunSettings& s, int index, const 
   if (QFileInfo(strExportFile).isFile() &&
       MsgBox(overwriteQuestion(), vbYesNo | vbExclamation, "Confirm") == vbNo)
     return ItemResult::Done;
+  // The tags go into the temporary, so that a kill leaves the old target or the whole new one.
+  const auto tagged = tagWriter(s.format, the_file_name, window_.tagTexts());
   if (overlap) {
-    auto job = engine_.ExportDetached(s.rate, s.channels, 0, -1, strExportFile, true);
+    auto job = engine_.ExportDetached(s.rate, s.channels, 0, -1, strExportFile, true, tagged);
     if (job) {
       inWork_.push_back({index, strExportFile, the_file_name, s.format, std::move(job)});
       return ItemResult::Done;
     }
     if (!completeAll()) return ItemResult::Ended;
-  } else if (engine_.ExportToFile(s.rate, s.channels, 0, 0, -1, strExportFile) == 0) {
+  } else if (engine_.ExportToFile(s.rate, s.channels, 0, 0, -1, strExportFile, tagged) == 0) {
     if (s.format == ExportWav) return ItemResult::Done;
-    return reloadAndTag(s.format, strExportFile, the_file_name, nullptr, -1);
+    return reload(s.format, strExportFile, nullptr, -1);
   }
   MsgBox("Cannot export file " + strExportFile + " due to error " + QString::number(engine_.LastError()), vbOKOnly);
   return ItemResult::Failed;
 }
 
-BatchLoop::ItemResult BatchLoop::reloadAndTag(int format, const QString& output, const QString& title,
-                                              const std::shared_ptr<ActiveSoundEditor::PreparedLoad>& reload,
-                                              int selectOnFailure) {
+BatchLoop::ItemResult BatchLoop::reload(int format, const QString& output,
+                                        const std::shared_ptr<ActiveSoundEditor::PreparedLoad>& prepared,
+                                        int selectOnFailure) {
   int loaded;
-  if (reload) {
+  if (prepared) {
     engine_.SetSynchronousMode(1);
     engine_.CloseSound();
     engine_.SetLoadMode(ActiveSoundEditor::LoadNew);
     window_.focusMain();
-    loaded = engine_.LoadPrepared(reload);
+    loaded = engine_.LoadPrepared(prepared);
   } else {
     loaded = loadNew(output);
   }
@@ -262,11 +272,8 @@ BatchLoop::ItemResult BatchLoop::reloadAndTag(int format, const QString& output,
     MsgBox((format == ExportMp3 ? "" : "TEST NOW - ") + QString("Cannot load file ") + output, vbOKOnly);
     return ItemResult::Failed;
   }
-  engine_.Tags().LoadFromSound();
-  const TagTexts tags = window_.tagTexts();
-  if (format == ExportMp3) WriteId3Tags(engine_, title, tags);
-  else if (format == ExportWma) WriteWmaTags(engine_, title, tags);
-  else WriteOggTags(engine_, title, tags);
+  engine_.SetSynchronousMode(1);
+  engine_.Tags().LoadFromSound();  // the tags the output was given
   return ItemResult::Done;
 }
 
@@ -280,7 +287,7 @@ bool BatchLoop::completeOldest() {
     MsgBox("Cannot export file " + w.output + " due to error " + QString::number(engine_.LastError()), vbOKOnly);
     r = ItemResult::Failed;
   } else if (w.format != ExportWav) {
-    r = reloadAndTag(w.format, w.output, w.title, engine_.ReloadOf(*w.job), selected);
+    r = reload(w.format, w.output, engine_.ReloadOf(*w.job), selected);
   }
   if (r == ItemResult::Done) return true;
   inWork_.clear();  // the outputs after a failure never take their names

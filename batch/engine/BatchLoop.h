@@ -39,11 +39,14 @@ QString overwriteQuestion();
 
 // Sets the engine's encoder for a format (rate-dependent WMA bit rate included).
 void setEncoder(ActiveSoundEditor& engine, const RunSettings& settings);
-// The tag writers of the reloaded output, with their call orders; false when a step that ends
-// the writer failed (nothing saved then).
-bool WriteId3Tags(ActiveSoundEditor& engine, const QString& title, const TagTexts& tags);
-bool WriteWmaTags(ActiveSoundEditor& engine, const QString& title, const TagTexts& tags);
-bool WriteOggTags(ActiveSoundEditor& engine, const QString& title, const TagTexts& tags);
+// The tag writers of an output (loaded in `tags`), with their call orders; false when a step that
+// ends the writer failed (nothing saved then).
+bool WriteId3Tags(soundeditor::Tags& tags, const QString& title, const TagTexts& texts);
+bool WriteWmaTags(soundeditor::Tags& tags, const QString& title, const TagTexts& texts);
+bool WriteOggTags(soundeditor::Tags& tags, const QString& title, const TagTexts& texts);
+// What an export of the format does to its temporary before the rename: the format's tag writer
+// (none for WAV). Any thread may run it.
+ActiveSoundEditor::ExportFinish tagWriter(int format, const QString& title, const TagTexts& texts);
 
 class BatchWindow {
 public:
@@ -117,10 +120,10 @@ private:
   // Outputs whose encoding has ended, in order, and the oldest ones past the limit.
   bool completeFinished();
   bool inWork(const QString& path) const;
-  // Reload of an output and its tags (the export has put it in place); a failure shows with
-  // item `selectOnFailure` selected (-1: as it is).
-  ItemResult reloadAndTag(int format, const QString& output, const QString& title,
-                          const std::shared_ptr<ActiveSoundEditor::PreparedLoad>& reload, int selectOnFailure);
+  // Reload of an output with its tags (the export has put it in place, tagged); a failure shows
+  // with item `selectOnFailure` selected (-1: as it is).
+  ItemResult reload(int format, const QString& output, const std::shared_ptr<ActiveSoundEditor::PreparedLoad>& prepared,
+                    int selectOnFailure);
   void endFailed();
   // Closes the held sound and loads `path` as a new sound, synchronously; the load's code.
   int loadNew(const QString& path);

@@ -153,6 +153,12 @@ public:
   // temporary file renamed over `path` only when complete. The held sound never changes; the
   // third argument is reserved. Events ExportStart, ExportPerc, ExportDone.
   int ExportToFile(int rate, int channels, int reserved, int32_t begin, int32_t end, const QString& path);
+  // Runs on the written temporary before it is renamed over the target (e.g. to tag it, so that
+  // one rename puts the finished file in place); 0 or an audio::Error that drops the temporary.
+  // It may run on a worker thread.
+  using ExportFinish = std::function<int(const QString& temporary)>;
+  int ExportToFile(int rate, int channels, int reserved, int32_t begin, int32_t end, const QString& path,
+                   const ExportFinish& finish);
 
   // --- work ahead, for callers that take a list of files through the control ---
   // A new sound decoded ahead on a worker thread. LoadPrepared (in load mode 0) then gives what
@@ -168,7 +174,7 @@ public:
   // LastError) for what ExportToFile refuses before any work.
   struct DetachedExport;
   std::shared_ptr<DetachedExport> ExportDetached(int rate, int channels, int32_t begin, int32_t end,
-                                                 const QString& path, bool reload);
+                                                 const QString& path, bool reload, const ExportFinish& finish = {});
   // Waits for the export's encoding. `commit`: renames the file into place and raises the export
   // events (ExportStart, ExportPerc, ExportDone) as ExportToFile would have, returning its code;
   // else removes the temporary and raises nothing.

@@ -29,26 +29,41 @@ int checkExport(ActiveSoundEditor& e, int rate, int channels, int32_t begin, int
   return settings ? ErrNone : ErrUnsupported;
 }
 
+// The range into `temporary`: a 16-bit WAV of a 16-bit sound as its blocks are, else encoded.
+int writeRange(const audio::SampleStore& s, const FrameRange& range, const audio::EncodeSettings& settings,
+               const QString& temporary, const audio::ProgressFn& progress) {
+  if (plainCopy(s, settings)) return s.writeWav16(temporary, range.begin, range.length(), progress, false);
+  int64_t pos = range.begin;
+  return audio::encodeTo(
+      temporary, settings, s.sampleRate(), s.channels(), range.length(),
+      [&](float* out, int64_t maxFrames) {
+        const int64_t n = s.read(pos, std::min(maxFrames, range.end - pos), out);
+        pos += n;
+        return n;
+      },
+      progress);
+}
+
 }  // namespace
 
-int ActiveSoundEditor::ExportToFile(int rate, int channels, int, int32_t begin, int32_t end, const QString& path) {
+int ActiveSoundEditor::ExportToFile(int rate, int channels, int reserved, int32_t begin, int32_t end,
+                                    const QString& path) {
+  return ExportToFile(rate, channels, reserved, begin, end, path, {});
+}
+
+int ActiveSoundEditor::ExportToFile(int rate, int channels, int, int32_t begin, int32_t end, const QString& path,
+                                    const ExportFinish& finish) {
   FrameRange r;
   std::optional<audio::EncodeSettings> settings;
   if (const int refused = checkExport(*this, rate, channels, begin, end, path, r, settings)) return fail(refused);
-  return runOperation(OpKind::Export, 0, [this, r, settings, path](const audio::ProgressFn& progress) {
+  return runOperation(OpKind::Export, 0, [this, r, settings, path, finish](const audio::ProgressFn& progress) {
     const audio::SampleStore& s = store();
-    if (plainCopy(s, *settings))  // 16-bit WAV of a 16-bit sound: the blocks as they are
-      return fromAudioError(audio::writeAtomically(
-          path, [&](const QString& temporary) { return s.writeWav16(temporary, r.begin, r.length(), progress, false); }));
-    int64_t pos = r.begin;
-    return fromAudioError(audio::encodeFile(
-        path, *settings, s.sampleRate(), s.channels(), r.length(),
-        [&](float* out, int64_t maxFrames) {
-          const int64_t n = s.read(pos, std::min(maxFrames, r.end - pos), out);
-          pos += n;
-          return n;
-        },
-        progress));
+    const int rc = audio::writeAtomically(path, [&](const QString& temporary) {
+      const int written = writeRange(s, r, *settings, temporary, progress);
+      return written == audio::Ok && finish ? finish(temporary) : written;
+    });
+    if (rc == audio::Ok && progress && !plainCopy(s, *settings)) progress(100);
+    return fromAudioError(rc);
   });
 }
 
@@ -61,6 +76,7 @@ struct ActiveSoundEditor::DetachedExport {
   std::unique_ptr<audio::SampleStore> store;
   std::unique_ptr<audio::SampleStore> reloadStore;  // null: no reload
   std::shared_ptr<PreparedLoad> reload;
+  ExportFinish finish;
   std::vector<int> percents;
   std::mutex lock;
   std::condition_variable changed;
@@ -84,20 +100,8 @@ struct ActiveSoundEditor::DetachedExport {
     const audio::ProgressFn progress = [this](int p) { percents.push_back(p); };
     const audio::SampleStore& s = *store;
     const int rc = audio::writeAtomically(path, [&](const QString& temporary) {
-      int r;
-      if (plainCopy(s, settings)) {
-        r = s.writeWav16(temporary, range.begin, range.length(), progress, false);
-      } else {
-        int64_t pos = range.begin;
-        r = audio::encodeTo(
-            temporary, settings, s.sampleRate(), s.channels(), range.length(),
-            [&](float* out, int64_t maxFrames) {
-              const int64_t n = s.read(pos, std::min(maxFrames, range.end - pos), out);
-              pos += n;
-              return n;
-            },
-            progress);
-      }
+      int r = writeRange(s, range, settings, temporary, progress);
+      if (r == audio::Ok && finish) r = finish(temporary);
       if (r == audio::Ok && reloadStore) reload = prepareReload(path, temporary, std::move(reloadStore));
       std::unique_lock<std::mutex> hold(lock);
       encoded = true;
@@ -116,7 +120,8 @@ struct ActiveSoundEditor::DetachedExport {
 
 std::shared_ptr<ActiveSoundEditor::DetachedExport> ActiveSoundEditor::ExportDetached(int rate, int channels,
                                                                                      int32_t begin, int32_t end,
-                                                                                     const QString& path, bool reload) {
+                                                                                     const QString& path, bool reload,
+                                                                                     const ExportFinish& finish) {
   FrameRange r;
   std::optional<audio::EncodeSettings> settings;
   if (const int refused = checkExport(*this, rate, channels, begin, end, path, r, settings)) {
@@ -127,6 +132,7 @@ std::shared_ptr<ActiveSoundEditor::DetachedExport> ActiveSoundEditor::ExportDeta
   job->path = path;
   job->range = r;
   job->settings = *settings;
+  job->finish = finish;
   if (reload) job->reloadStore = newStore();
   // The held sound goes with the export, as a close would free it.
   stopForChange();

@@ -19,6 +19,7 @@
 
 #include <QCryptographicHash>
 #include <atomic>
+#include <vector>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,8 +56,9 @@ QByteArray oggHashWithoutSerial(const QString& path) {
   return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-// A WAV run of the sources args[1..] into the folder args[0], every question answered Yes, each
-// target's rename reported as "rename-<n>".
+// A run of the sources args[3..] into the folder args[2] as format args[0] ("wav", "mp3", "ogg" or
+// "wma", with tags) on args[1] threads, every question answered Yes, each rename of a finished
+// temporary reported as "rename-<n>".
 const ChildJob batchJob("tessomar-batch", [](const QStringList& args) {
   DialogScript& script = DialogScript::instance();
   script.activate();
@@ -68,15 +70,20 @@ const ChildJob batchJob("tessomar-batch", [](const QStringList& args) {
   });
   tessomar::frmMainForm& f = frmMain.get();
   f.Show();
-  for (const QString& source : args.mid(1)) {
+  for (const QString& source : args.mid(3)) {
     f.lstFiles.AddItem(source);
     script.answerMsgBox(vbYes);  // replace the existing target
   }
   script.answerMsgBox(vbOK);
-  f.txtPath.setText(args.value(0) + "/");
-  f.Option3.setValue(true);
+  f.txtPath.setText(args.value(2) + "/");
+  f.txtArtist.setText("The Artist");
+  f.txtAlbum.setText("The Album");
+  f.loop.setThreads(args.value(1).toInt());
+  const QString format = args.value(0);
+  (format == "mp3" ? f.Option1 : format == "ogg" ? f.Option2 : format == "wav" ? f.Option3 : f.Option4).setValue(true);
   f.Button6.Click();
-  frmExport->CommandOK.Click();
+  if (format == "mp3") frmMP3_Export->CommandOK.Click();
+  else frmExport->CommandOK.Click();
   return script.last().text == BatchLoop::kCompleted ? 0 : 1;
 });
 
@@ -665,32 +672,54 @@ TEST_F(BatchRunTest, PreviewWritesTheScratchFileAndPlays) {
   EXPECT_EQ(f().Caption(), "Tessomar");  // the preview changes no caption
 }
 
-// A batch killed anywhere: each target is its old self byte for byte or the complete new file,
-// and no temporary outlives the next start.
+// A batch killed anywhere: each target is its old self byte for byte or the complete new file
+// (encoded outputs with their tags), and no temporary outlives the next start.
 TEST_F(BatchRunTest, AKilledBatchLeavesEachTargetOldOrWhole) {
   QStringList sources;
   for (int i = 0; i < 3; ++i) sources << source(QString("in/s%1.wav").arg(i), sine(300 + 200 * i, 3.0, 44100, 2, 0.3));
   const QString out = tempPath("out");
-  ASSERT_EQ(runJob("tessomar-batch", QStringList{out} + sources), 0);
-  QMap<QString, QByteArray> fresh;
-  for (const QString& t : QDir(out).entryList(QDir::Files)) fresh[t] = fileBytes(out + "/" + t);
-  ASSERT_EQ(fresh.keys(), (QStringList{"s0.wav", "s1.wav", "s2.wav"}));
-  const QByteArray old = "RIFF an old target";
-
-  const struct { const char* point; bool pause; } kills[] = {{"rename-1", true}, {"rename-2", true}, {"rename-1", false}};
-  for (const auto& k : kills) {
-    SCOPED_TRACE(std::string(k.point) + (k.pause ? "" : " (kill while running)"));
-    for (const QString& t : fresh.keys()) writeFile(out + "/" + t, old);
-    const bool killed = killJobAt("tessomar-batch", QStringList{out} + sources, k.point, k.pause);
-    if (k.pause) {
-      EXPECT_TRUE(killed);
+  const QByteArray old = "an old target";
+  struct Kill {
+    const char* point;
+    bool pause;
+  };
+  const struct {
+    const char* format;
+    const char* threads;
+    std::vector<Kill> kills;  // an encoded output's tags are saved into its temporary: two renames each
+  } runs[] = {
+      {"wav", "1", {{"rename-1", true}, {"rename-2", true}, {"rename-1", false}}},
+      {"mp3", "4", {{"rename-1", true}, {"rename-2", true}, {"rename-3", true}, {"rename-4", true}, {"rename-1", false}}},
+      {"ogg", "1", {{"rename-2", true}, {"rename-3", true}, {"rename-1", false}}},
+      {"wma", "4", {{"rename-2", true}, {"rename-4", true}}},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.format);
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    const QStringList args = QStringList{run.format, run.threads, out} + sources;
+    ASSERT_EQ(runJob("tessomar-batch", args), 0);
+    // Ogg streams draw a new serial number per encode.
+    const auto contents = [&](const QString& path) {
+      return QByteArray(run.format) == "ogg" ? oggHashWithoutSerial(path) : fileBytes(path);
+    };
+    QMap<QString, QByteArray> fresh;
+    for (const QString& t : QDir(out).entryList(QDir::Files)) fresh[t] = contents(out + "/" + t);
+    ASSERT_EQ(fresh.size(), 3);
+    for (const Kill& k : run.kills) {
+      SCOPED_TRACE(std::string(k.point) + (k.pause ? "" : " (kill while running)"));
+      for (const QString& t : fresh.keys()) writeFile(out + "/" + t, old);
+      const bool killed = killJobAt("tessomar-batch", args, k.point, k.pause);
+      if (k.pause) {
+        EXPECT_TRUE(killed);
+      }
+      for (const QString& t : fresh.keys()) {
+        const QByteArray now = fileBytes(out + "/" + t);
+        EXPECT_TRUE(now == old || contents(out + "/" + t) == fresh[t]) << t.toStdString() << " " << now.size();
+      }
+      platform::removeStaleTemporaries();
+      EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), fresh.keys());
     }
-    for (const QString& t : fresh.keys()) {
-      const QByteArray now = fileBytes(out + "/" + t);
-      EXPECT_TRUE(now == old || now == fresh[t]) << t.toStdString() << " " << now.size();
-    }
-    platform::removeStaleTemporaries();
-    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), fresh.keys());
   }
 }
 
