@@ -105,4 +105,11 @@ struct Codecs {
 // is also written to the log.
 const Codecs* codecs(unsigned libraries, QString* why = nullptr);
 
+// Before avcodec_open2: a decoder whose frames carry a checksum reports a frame that fails it as
+// an error, so that the file counts as damaged (FLAC's decoder only logs the mismatch by default
+// and passes the frame on).
+inline void checkFrames(AVCodecContext* ctx) {
+  if (ctx->codec_id == AV_CODEC_ID_FLAC) ctx->err_recognition |= AV_EF_CRCCHECK | AV_EF_EXPLODE;
+}
+
 }  // namespace audio

@@ -475,6 +475,7 @@ private:
     codec_ = av_->avcodec_alloc_context3(codec);
     if (!codec_ || av_->avcodec_parameters_to_context(codec_, st->codecpar) < 0) return FileUnreadable;
     codec_->thread_count = 1;
+    checkFrames(codec_);
     if (av_->avcodec_open2(codec_, codec, nullptr) < 0) return Unsupported;
     int rate = codec_->sample_rate, ch = codec_->ch_layout.nb_channels;
     if (rate <= 0 || rate > kMaxRate || ch <= 0 || ch > kMaxChannels) return FileCorrupt;

@@ -282,6 +282,7 @@ void SplitDecode::decode(Piece& piece, const AVCodec* codec) {
   bool ok = ctx && frame && av_.avcodec_parameters_to_context(ctx, format_->streams[stream_]->codecpar) >= 0;
   if (ok) {
     ctx->thread_count = 1;
+    checkFrames(ctx);
     ok = av_.avcodec_open2(ctx, codec, nullptr) >= 0;
   }
   // A piece ends with the packet that passes pieceFrames; no packet of these codecs holds more.

@@ -92,6 +92,7 @@ TEST_F(DamagedInputTest, EachBadInputGivesItsCodeWarningAndFrames) {
   const QByteArray ogg = encoded("a.ogg", {"-c:a", "libvorbis"});
   const QByteArray m4a = encoded("a.m4a", {"-c:a", "aac", "-movflags", "+faststart"});
   const QByteArray m4aMoovLast = encoded("b.m4a", {"-c:a", "aac"});
+  const QByteArray wma = encoded("a.wma", {"-c:a", "wmav2", "-b:a", "128k"});
   QByteArray hugeId3("ID3\x04\x00\x00\x7f\x7f\x7f\x7f", 10);  // a tag claiming 256 MB
   hugeId3 += mp3;
 
@@ -125,10 +126,19 @@ TEST_F(DamagedInputTest, EachBadInputGivesItsCodeWarningAndFrames) {
       {"zero-size.wav", wavBytes(1, 1, 44100, 16, 0, pcm16(tone)), audio::Ok, Clean, all, all},
       {"tag-says-mp3.wav", wavBytes(0x55, 1, 44100, 16, uint32_t(all * 2), pcm16(tone)), audio::FileCorrupt, Clean, 0, 0},
       {"garbled.mp3", garbled(mp3), audio::Ok, Damaged, all * 9 / 10, all + 2 * 1152},
-      {"garbled.flac", garbled(flac), audio::Ok, Damaged, all * 9 / 10, all},
+      {"garbled.flac", garbled(flac), audio::Ok, Damaged, all * 8 / 10, all},
       {"garbled.ogg", garbled(ogg, 600), audio::Ok, Damaged, all / 3, all + 2048},
       {"bad-checksum.ogg", flipped(ogg), audio::Ok, Damaged, all / 3, all + 2048},
       {"gap.ogg", gapped(ogg), audio::Ok, Damaged, all / 3, all * 9 / 10},
+      {"whole.wma", wma, audio::Ok, Clean, all - 4096, all + 4096},
+      {"cut.wma", cut(wma, 0.6), audio::Ok, Damaged, all / 3, all * 7 / 10},
+      {"garbled.wma", garbled(wma), audio::Ok, Damaged, all / 3, all + 4096},
+      {"garbled.m4a", garbled(m4a), audio::Ok, Damaged, all / 3, all + 2048},
+      {"flipped.flac", flipped(flac), audio::Ok, Damaged, all / 3, all},
+      {"flipped.m4a", flipped(m4a), audio::Ok, Damaged, all / 3, all + 2048},
+      {"gap.mp3", gapped(mp3), audio::Ok, Damaged, all / 3, all},
+      {"gap.flac", gapped(flac), audio::Ok, Damaged, all / 3, all},
+      {"gap.m4a", gapped(m4a), audio::Ok, Damaged, all / 4, all + 2048},
       // Headers that contradict themselves are refused rather than read as noise.
       {"alaw-16bit.wav", wavBytes(6, 1, 44100, 16, uint32_t(all * 2), pcm16(tone)), audio::FileCorrupt, Clean, 0, 0},
       {"mulaw-16bit.wav", wavBytes(7, 1, 44100, 16, uint32_t(all * 2), pcm16(tone)), audio::FileCorrupt, Clean, 0, 0},
