@@ -70,7 +70,17 @@ QList<Note> notes() {
   return all;
 }
 
-bool running(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+// A process that has ended but is not yet reaped (a zombie) writes nothing any more.
+bool running(pid_t pid) {
+  if (pid == ::getpid()) return true;
+  if (::kill(pid, 0) != 0 && errno != EPERM) return false;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray line = stat.read(512);
+  const qsizetype name = line.lastIndexOf(')');  // the state follows the program name
+  const char state = name >= 0 && name + 2 < line.size() ? line[name + 2] : 'R';
+  return state != 'Z' && state != 'X';
+}
 
 // "<pid>-<random>" in the notes folder, holding the temporary's path.
 QString noteTemporary(const QString& temporary) {

@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace suite::test;
@@ -105,7 +106,16 @@ TEST_F(FileSafetyTest, StartUpCleanUpRemovesOnlyNotedTemporariesOfEndedProcesses
   note("999999999-d", workFile);                                // named for its owner
   note("999999999-e", othersWorkFile);                          // named for another process
   note("999999999-f", "a/.song.wav.part-1x2y");                 // relative: never removed
-  EXPECT_EQ(platform::removeStaleTemporaries(), 2);
+  // A process that has ended but is not reaped yet.
+  const pid_t zombie = ::fork();
+  if (zombie == 0) ::_exit(0);
+  siginfo_t info {};
+  ASSERT_EQ(::waitid(P_PID, id_t(zombie), &info, WEXITED | WNOWAIT), 0);
+  const QString ended = writeFile(tempPath("a/.take.wav.part-z"), "half");
+  note(QString("%1-g").arg(zombie), ended);
+  EXPECT_EQ(platform::removeStaleTemporaries(), 3);
+  ::waitpid(zombie, nullptr, 0);
+  EXPECT_FALSE(QFile::exists(ended));
   EXPECT_FALSE(QFile::exists(stale));
   EXPECT_FALSE(QFile::exists(workFile));
   EXPECT_EQ(fileBytes(running), "busy");
