@@ -3,8 +3,9 @@
 #include "components/audio/Decoder.h"
 #include "components/audio/WavWriter.h"
 #include "components/player/Amp3djErrors.h"
+#include "platform/core/AtomicFile.h"
 
-#include <QSaveFile>
+#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -38,29 +39,36 @@ int decodeToWav(const QString& source, const QString& target, int64_t fromMs, in
   if (first > 0 && !decoder->seek(first)) return ErrInvalidFile;
   if (first == 0 && toMs < 0) decoder->decodeOnThreads();
 
-  QSaveFile out(target);
-  out.setDirectWriteFallback(false);
-  if (!out.open(QIODevice::WriteOnly)) return ErrCannotCreateFile;
-  if (out.write(audio::wavHeader(info.sampleRate, ch, 16, 0)) != 44) return ErrCannotCreateFile;
-
-  std::vector<float> buf(size_t(kChunkFrames) * ch);
-  std::vector<int16_t> pcm(buf.size());
-  uint64_t dataBytes = 0;
-  for (int64_t pos = first; pos < last;) {
-    if (cancel.load()) return ErrUnknown;  // QSaveFile drops its temporary file
-    const int64_t n = decoder->read(buf.data(), std::min(kChunkFrames, last - pos));
-    if (n < 0) return ErrInvalidFile;
-    if (n == 0) break;
-    for (int64_t i = 0; i < n * ch; ++i) pcm[size_t(i)] = qToLittleEndian(toPcm16(buf[size_t(i)]));
-    const qint64 bytes = qint64(n) * ch * 2;
-    if (dataBytes + uint64_t(bytes) > kMaxDataBytes) return ErrCannotCreateFile;
-    if (out.write(reinterpret_cast<const char*>(pcm.data()), bytes) != bytes) return ErrCannotCreateFile;
-    dataBytes += uint64_t(bytes);
-    pos += n;
-  }
-  if (!out.seek(0) || out.write(audio::wavHeader(info.sampleRate, ch, 16, uint32_t(dataBytes))) != 44) return ErrCannotCreateFile;
-  if (cancel.load()) return ErrUnknown;
-  return out.commit() ? int(Ok) : int(ErrCannotCreateFile);
+  // A noted temporary renamed over the target: a kill leaves nothing the next start misses, on
+  // every file system (Qt's save file falls back to a name of its own where it cannot make an
+  // unnamed one).
+  return platform::writeAtomically(
+      target,
+      [&](const QString& temporary) {
+        QFile out(temporary);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return int(ErrCannotCreateFile);
+        if (out.write(audio::wavHeader(info.sampleRate, ch, 16, 0)) != 44) return int(ErrCannotCreateFile);
+        std::vector<float> buf(size_t(kChunkFrames) * ch);
+        std::vector<int16_t> pcm(buf.size());
+        uint64_t dataBytes = 0;
+        for (int64_t pos = first; pos < last;) {
+          if (cancel.load()) return int(ErrUnknown);  // the temporary goes
+          const int64_t n = decoder->read(buf.data(), std::min(kChunkFrames, last - pos));
+          if (n < 0) return int(ErrInvalidFile);
+          if (n == 0) break;
+          for (int64_t i = 0; i < n * ch; ++i) pcm[size_t(i)] = qToLittleEndian(toPcm16(buf[size_t(i)]));
+          const qint64 bytes = qint64(n) * ch * 2;
+          if (dataBytes + uint64_t(bytes) > kMaxDataBytes) return int(ErrCannotCreateFile);
+          if (out.write(reinterpret_cast<const char*>(pcm.data()), bytes) != bytes) return int(ErrCannotCreateFile);
+          dataBytes += uint64_t(bytes);
+          pos += n;
+        }
+        if (!out.seek(0) || out.write(audio::wavHeader(info.sampleRate, ch, 16, uint32_t(dataBytes))) != 44 ||
+            !out.flush())
+          return int(ErrCannotCreateFile);
+        return cancel.load() ? int(ErrUnknown) : int(Ok);
+      },
+      ErrCannotCreateFile);
 }
 
 }  // namespace player
