@@ -28,11 +28,11 @@ def wav(tag=1, channels=1, rate=8000, bits=16, data=None, data_size=None, extra_
     return b'RIFF' + struct.pack('<I', len(body)) + body
 
 
-def encoded(ext, args):
+def encoded(ext, args, samples=2400):
     with tempfile.TemporaryDirectory() as d:
         src, out = os.path.join(d, 'in.wav'), os.path.join(d, 'out.' + ext)
         with open(src, 'wb') as f:
-            f.write(wav(rate=8000, data=b''.join(struct.pack('<h', int(8000 * math.sin(i / 5))) for i in range(2400))))
+            f.write(wav(rate=8000, data=b''.join(struct.pack('<h', int(8000 * math.sin(i / 5))) for i in range(samples))))
         subprocess.run(['ffmpeg', '-v', 'error', '-y', '-i', src] + args + [out], check=True)
         with open(out, 'rb') as f:
             return f.read()
@@ -56,6 +56,13 @@ def decoder():
     flac = encoded('flac', [])
     put('decoder', 'tone.flac', flac)
     put('decoder', 'garbled.flac', flac[:len(flac) // 2] + bytes(range(256)) + flac[len(flac) // 2 + 256:])
+    # Runs of frames behind a Xing/Info frame, and tags in front of FLAC: the lengths a list reads
+    # from the header alone.
+    put('decoder', 'xing-vbr-22k-mono.mp3', encoded('mp3', ['-c:a', 'libmp3lame', '-q:a', '6', '-ar', '22050'], 4800))
+    put('decoder', 'info-mpeg25-8k.mp3', encoded('mp3', ['-c:a', 'libmp3lame', '-b:a', '8k'], 9600))
+    title = b'\x00Tagged'
+    frame = b'TIT2' + struct.pack('>I', len(title)) + b'\x00\x00' + title
+    put('decoder', 'id3-before.flac', b'ID3\x03\x00\x00' + bytes([0, 0, 0, len(frame)]) + frame + flac)
     put('decoder', 'tone.ogg', encoded('ogg', ['-c:a', 'libvorbis', '-q:a', '0']))
     put('decoder', 'tone.m4a', encoded('m4a', ['-c:a', 'aac', '-b:a', '24k', '-movflags', '+faststart']))
 

@@ -148,6 +148,13 @@ std::optional<HeaderLength> mp3Length(const ProbeFile& f, qint64 at, const QByte
     first = h.raw & kStreamMask;
     pos += h.size;
   }
+  // The decoder takes its rate from the frames it reads while probing, further on than these:
+  // every whole frame at hand must agree too, or the decoder decides.
+  while (pos + 4 <= head.size()) {
+    FrameHeader h;
+    if (!parseHeader(p + pos, &h) || h.size <= 0 || (h.raw & kStreamMask) != first) return std::nullopt;
+    pos += h.size;
+  }
   // A VBRI header would override the Xing frame's count.
   if (head.mid(36, 4) == "VBRI") return std::nullopt;
   if (!(x->flags & 1) || x->frames <= 0) return std::nullopt;

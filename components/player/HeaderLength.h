@@ -18,6 +18,8 @@ struct HeaderLength {
 // whose first frame is a Xing/Info frame with a frame count, and a FLAC file's stream
 // information. nullopt for every other file, and for anything in doubt, which the decoder then
 // opens: the two rules must agree to the frame, since a list shows the decoder's length too.
+// The audio itself is not decoded: a file whose header reads well but of which no frame at all
+// decodes keeps the header's length, where the decoder would refuse the file.
 std::optional<HeaderLength> headerLength(const QString& path);
 class ProbeFile;
 std::optional<HeaderLength> headerLength(const ProbeFile& file);

@@ -38,7 +38,9 @@ int Decoder(const uint8_t* data, size_t size) {
         const int64_t held = player::truncatedMp3Frames(path);
         if (held >= 0) frames = held;
       }
-      check(header->frames == frames && header->sampleRate == info.sampleRate);
+      // In the list's unit: a file whose rate changes further on than the header probe reads
+      // may count other frames at another rate for the same time.
+      check(header->frames * 1000 / header->sampleRate == frames * 1000 / info.sampleRate);
     }
     drain(*d, 1 << 20);
     if (d->seek(0)) drain(*d, 4096);
