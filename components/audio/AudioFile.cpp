@@ -53,6 +53,8 @@ int AudioFile::Create(const QString& FileName, int Mode) {
     return result(e != Ok ? e : WriteFailed);
   }
   path_ = FileName;
+  rescued_.clear();
+  watch_.watch(FileName);
   frames_ = 0;
   writeError_ = Ok;
   return result(Ok);
@@ -68,6 +70,7 @@ int AudioFile::WriteArray(const int16_t* samples, size_t count) {
   const int64_t frames = int64_t(count / ch);
   if (int e = encoder_->write(samples, frames, settings_.channels)) return result(writeError_ = e);
   frames_ += frames;
+  if (watch_.removed()) return result(writeError_ = FileRemoved);
   return result(Ok);
 }
 
@@ -75,6 +78,11 @@ int AudioFile::Close() {
   if (!encoder_) return result(Ok);
   const int rc = encoder_->finish();
   encoder_.reset();
+  if (watch_.removed()) {
+    rescued_ = watch_.rescue();
+    writeError_ = FileRemoved;
+  }
+  watch_.reset();
   return result(writeError_ != Ok ? writeError_ : rc);
 }
 

@@ -7,7 +7,10 @@
 // Calls return 0 or a negative audio::Error, also kept in LastError(). The format is settled at
 // the Set...Format call: SampleRate() and Channels() tell what the file gets (MP3: the nearest
 // legal rate and bit rate, table in Encoder.h). Create refuses while a file is open (Busy).
+// A file removed while it is written (or its folder) refuses the next block (FileRemoved);
+// Close then copies what it holds back out (RemovalWatch) and RescuedFile() names where.
 #include "components/audio/Encoder.h"
+#include "components/audio/RemovalWatch.h"
 
 #include <QString>
 #include <cstdint>
@@ -35,6 +38,9 @@ public:
   int WriteArray(const int16_t* samples, size_t count);
   // Finishes the file; harmless (0) when nothing is open.
   int Close();
+  // Where the last closed file's sound went after the file was removed ("" when it was not, or
+  // when no place took it; LastError() is FileRemoved in both of the latter cases).
+  const QString& RescuedFile() const { return rescued_; }
 
   int LastError() const { return lastError_; }
   int SampleRate() const { return settings_.sampleRate; }
@@ -51,7 +57,8 @@ private:
 
   EncodeSettings settings_;
   std::unique_ptr<StreamEncoder> encoder_;
-  QString path_;
+  QString path_, rescued_;
+  RemovalWatch watch_;
   int64_t frames_ = 0;
   int writeError_ = 0;
   int lastError_ = 0;

@@ -13,7 +13,8 @@ namespace audio {
 // port), DeviceLost (the device went away during a capture), DiskFull (the disk refused a write;
 // what was written before stays valid), TooLarge (a WAV would pass its 4 GiB size limit),
 // BadArgument (a format or setting the object cannot take), Busy (already running),
-// WriteFailed (the file cannot be created or written).
+// WriteFailed (the file cannot be created or written), FileRemoved (the file being written, or
+// its folder, was removed; what was recorded was copied to a place named by the writer).
 enum Error : int {
   Ok = 0,
   FileMissing = -2,
@@ -29,6 +30,7 @@ enum Error : int {
   NoDevice = -21,
   DeviceLost = -22,
   DiskFull = -23,
+  FileRemoved = -24,
 };
 
 // Sample formats of headerless files, in the order the raw-format lists show them.

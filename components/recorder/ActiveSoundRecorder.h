@@ -11,6 +11,8 @@
 //   -22 the device went away     -23 the disk is full (the file keeps what fitted)
 //    -5 the file cannot be made  -6 a setting the encoder refuses
 //    -7 busy (already recording) -13 not available (codec recording)
+//   -24 the file or its folder was removed while recording (the session's rescued() names
+//       where its sound was copied)
 //  -155 loopback not supported   -184 endpoint in exclusive use by another program
 // The last two come only through the settings below (tests): under SOFTWARE\AudioSuite\Recorder,
 // "SystemSupport" (a number CheckSystemSupport returns) and "ExclusiveEndpoint" (non-zero: every

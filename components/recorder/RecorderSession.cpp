@@ -12,6 +12,7 @@ int RecorderSession::open(const QString& path, const audio::EncodeSettings& sett
   settings_ = settings;
   frames_ = 0;
   error_ = audio::Ok;
+  rescued_.clear();
   memory_.clear();
   if (!path.isEmpty()) {
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) return error_ = audio::WriteFailed;
@@ -22,6 +23,7 @@ int RecorderSession::open(const QString& path, const audio::EncodeSettings& sett
       if (!existed) QFile::remove(path);  // a start that failed leaves no empty file
       return error_ = e != audio::Ok ? e : int(audio::WriteFailed);
     }
+    watch_.watch(path);
   }
   open_ = true;
   return audio::Ok;
@@ -31,6 +33,10 @@ int RecorderSession::write(const float* interleaved, int64_t frames) {
   if (!open_ || error_ != audio::Ok) return error_ != audio::Ok ? error_ : int(audio::WriteFailed);
   if (encoder_) {
     if (int e = encoder_->write(interleaved, frames)) return error_ = e;
+    if (watch_.removed()) {
+      frames_ += frames;
+      return error_ = audio::FileRemoved;
+    }
   } else {
     memory_.insert(memory_.end(), interleaved, interleaved + frames * settings_.channels);
   }
@@ -44,6 +50,11 @@ int RecorderSession::finish() {
   if (!encoder_) return error_;
   const int rc = encoder_->finish();
   encoder_.reset();
+  if (watch_.removed()) {
+    rescued_ = watch_.rescue();
+    error_ = audio::FileRemoved;
+  }
+  watch_.reset();
   if (error_ == audio::Ok) error_ = rc;
   return error_;
 }

@@ -2,8 +2,11 @@
 // One recording session of the sound recorder control: the encoder that writes the file (or the
 // sound kept in memory when the session has no file), what it has taken so far, and its end.
 // The file is written through the suite's streaming encoder, so it is valid at every moment and
-// keeps every whole frame when the disk fills (StreamEncoder).
+// keeps every whole frame when the disk fills (StreamEncoder). A file removed while it is
+// written (or its folder) ends the session with FileRemoved; finish() copies what it holds back
+// out (RemovalWatch) and rescued() names where.
 #include "components/audio/Encoder.h"
+#include "components/audio/RemovalWatch.h"
 
 #include <QString>
 #include <cstdint>
@@ -31,9 +34,12 @@ public:
   int64_t bytes() const;
   const std::vector<float>& memory() const { return memory_; }
   int error() const { return error_; }
+  // Where the sound of a removed file went ("" when none was removed, or no place took it).
+  const QString& rescued() const { return rescued_; }
 
 private:
-  QString path_;
+  QString path_, rescued_;
+  audio::RemovalWatch watch_;
   audio::EncodeSettings settings_;
   std::unique_ptr<audio::StreamEncoder> encoder_;
   std::vector<float> memory_;

@@ -416,9 +416,11 @@ bool frmMainForm::startPlayer() {
 
 // Closing stops a running recording first, so that the file is complete.
 void frmMainForm::Form_QueryUnload(int&, int) {
+  QString notice;
   guarded([&] {
-    if (file_.IsOpen() || (record_ && record_->Recording())) finishRecording();
+    if (file_.IsOpen() || (record_ && record_->Recording())) notice = finishRecording();
   });
+  if (!notice.isEmpty()) MsgBox(notice, vbOKOnly | vbExclamation, App::Title());
   guarded([&] { player_->StopSound(0); });
 }
 

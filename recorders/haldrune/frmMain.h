@@ -272,7 +272,7 @@ private:
   void silenceListClick(ComboBox& own, ComboBox& other);
   void silenceSliderChange(NCTSliderA2& own, Label& label, NCTSliderA2& other);
   void endCountdown();
-  void finishRecording();
+  QString finishRecording();
 
   std::unique_ptr<audio::AudioRecord> record_;
   audio::AudioFile file_;

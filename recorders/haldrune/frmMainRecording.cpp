@@ -3,6 +3,7 @@
 // pause, the immediate and the delayed stop, the silence stop and the timed countdown.
 #include "recorders/haldrune/frmMain.h"
 
+#include "components/audio/Decoder.h"
 #include "recorders/haldrune/RecorderRules.h"
 #include "shared/Guarded.h"
 
@@ -136,14 +137,19 @@ void frmMainForm::Timer3_Timer() {
   timed_recording = false;
   endCountdown();
   guarded([&] { TimeDisplay3.SetTime(0); });
-  finishRecording();
+  const QString notice = finishRecording();
   enable_record_buttons();
+  if (!notice.isEmpty()) MsgBox(notice, vbOKOnly | vbExclamation, App::Title());
 }
 
-// Capture stops first and hands over its last, partial block; then the file is closed.
-void frmMainForm::finishRecording() {
+// Capture stops first and hands over its last, partial block; then the file is closed. A file
+// removed while it was written is copied out as it closes: the text that says where, else "".
+QString frmMainForm::finishRecording() {
   guarded([&] { record_->StopRecord(); });
+  const bool open = file_.IsOpen();
   guarded([&] { file_.Close(); });
+  if (!open || file_.LastError() != audio::FileRemoved) return {};
+  return audio::RemovalWatch::message(FileName.Text(), file_.RescuedFile());
 }
 
 void frmMainForm::Button8_Click() {
@@ -167,7 +173,7 @@ void frmMainForm::Button8_Click() {
 void frmMainForm::Button9_Click() {
   try {
     meter.setValue(0);
-    finishRecording();
+    const QString notice = finishRecording();
     timed_recording = false;
     enable_record_buttons();
     TimeDisplay3.SetTime(0);
@@ -176,6 +182,7 @@ void frmMainForm::Button9_Click() {
     List3.setEnabled(true);
     Button11.setEnabled(true);
     my_silence_count = 0;
+    if (!notice.isEmpty()) MsgBox(notice, vbOKOnly | vbExclamation, App::Title());
   } catch (...) {
   }
 }
@@ -233,7 +240,9 @@ void frmMainForm::AudioRecord_EndArrayRecord(int) {
     const QString path = FileName.Text();
     guarded([&] { file_.Close(); });
     Button9_Click();
-    MsgBox("Recording stopped: cannot write file " + path + " due to error " + QString::number(code),
+    MsgBox(code == audio::FileRemoved
+               ? audio::RemovalWatch::message(path, file_.RescuedFile())
+               : "Recording stopped: cannot write file " + path + " due to error " + QString::number(code),
            vbOKOnly | vbExclamation, App::Title());
     return;
   }

@@ -1,5 +1,7 @@
 #include "recorders/session/RecorderSessionForm.h"
 
+#include "components/audio/Decoder.h"
+
 #include <QFileInfo>
 
 namespace recorders {
@@ -126,6 +128,13 @@ void RecorderSessionForm::Button2_Click() { setHeight(Height() == compactHeight_
 void RecorderSessionForm::Command2_Click() { Text1.setText(BrowseForFolder(this, "Select target folder...")); }
 
 // ---- names ----
+
+QString RecorderSessionForm::SessionFailedText() const {
+  const int code = ActiveSoundRecorder1.LastError();
+  const recorder::RecorderSession* s = ActiveSoundRecorder1.currentSession();
+  if (code == audio::FileRemoved && s) return audio::RemovalWatch::message(s->path(), s->rescued());
+  return QStringLiteral("Recording session failed due to error %1").arg(code);
+}
 
 QString RecorderSessionForm::Stamp(const QString& timeFormat) const {
   const QDateTime t = now();

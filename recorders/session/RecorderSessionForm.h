@@ -61,6 +61,10 @@ public:
   void Button2_Click();
   void Command2_Click();
 
+  // The message of a session that failed (RecordingStopped(0)); a removed file's says where its
+  // sound went.
+  QString SessionFailedText() const;
+
   // "mm_dd_yyyy_" + `timeFormat` of the clock's present time, e.g. "03_07_2014_21_05_09".
   QString Stamp(const QString& timeFormat) const;
   // folder + name + ext, or with "_2", "_3", ... before ext when that file exists: a new

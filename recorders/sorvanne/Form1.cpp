@@ -228,7 +228,7 @@ void Form1::ActiveSoundRecorder1_RecordingStopped(int Result) {
   setStatus("Status: Idle");
   // A session that failed (full disk, device gone) says so; its file keeps what was written.
   if (Result != 1)
-    MsgBox(QStringLiteral("Recording session failed due to error %1").arg(ActiveSoundRecorder1.LastError()), vbOKOnly);
+    MsgBox(SessionFailedText(), vbOKOnly);
 }
 
 void Form1::ActiveSoundRecorder1_RecordingSize(qint64 Bytes) {

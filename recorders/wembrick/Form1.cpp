@@ -42,7 +42,7 @@ Form1::Form1() : RecorderSessionForm(kCompactHeight, kFullHeight) {
   QObject::connect(r, &R::RecordingStopped, [this](int result) {
     CommandStartRecordingLoopback.setEnabled(true);
     if (result != 1)
-      MsgBox(QStringLiteral("Recording session failed due to error %1").arg(ActiveSoundRecorder1.LastError()), vbOKOnly);
+      MsgBox(SessionFailedText(), vbOKOnly);
   });
   QObject::connect(r, &R::VuLevels, [this](int left, int right) {
     ActiveSoundRecorder1.vuMeters().SetLevel(lngMeterLeft, left);

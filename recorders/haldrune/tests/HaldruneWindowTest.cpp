@@ -263,6 +263,55 @@ TEST_F(HaldruneWindow, AFailingWriteStopsTheRecordingAndKeepsWhatWasWritten) {
       << "every whole frame that fitted";
 }
 
+// The folder removed mid-take: the take stops at the next block and what was recorded is copied
+// back out of the open file, into the folder made again or, where that cannot be, the home folder.
+TEST_F(HaldruneWindow, AFolderRemovedMidTakeStopsItAndKeepsTheTakeWhereTheMessageSays) {
+  frmMainForm& f = w();
+  const QString home = tempPath("home");
+  QDir().mkpath(home);
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", home.toLocal8Bit());
+  const QString dir = chooseFolder();
+  const Sound fed = noise(6.0);
+  const std::vector<int16_t> all = pcm(fed);
+  const size_t second = 44100 * 2;
+  struct Case {
+    const char* name;
+    bool folderBlocked;  // a plain file takes the folder's place: it cannot be made again
+    QString kept;
+  } cases[] = {{"again", false, dir + "/again.wav"}, {"blocked", true, home + "/blocked.wav"}};
+  for (const Case& c : cases) {
+    f.Text1.setText(c.name);
+    f.BtnEnh17.Click();
+    ASSERT_TRUE(f.AudioFile().IsOpen()) << c.name;
+    const auto take = [&](double from, double to) {
+      Sound part{fed.rate, fed.channels, {}};
+      part.samples.assign(fed.samples.begin() + std::ptrdiff_t(from * second), fed.samples.begin() + std::ptrdiff_t(to * second));
+      push(part);
+    };
+    take(0, 3);
+    ASSERT_TRUE(QDir(dir).removeRecursively());
+    if (c.folderBlocked) {
+      QFile blocker(dir);
+      ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    script().answerMsgBox(vbOK);
+    take(3, 6);  // the fourth second goes into the removed file, then the take stops
+    EXPECT_FALSE(f.AudioFile().IsOpen()) << c.name;
+    EXPECT_EQ(script().last().text, "Recording stopped: the file " + dir + "/" + c.name +
+                                        ".wav (or its folder) was removed while recording. What was recorded is "
+                                        "saved in " + c.kept + ".");
+    EXPECT_EQ(script().shownOf(DialogScript::Kind::MsgBox).size(), c.folderBlocked ? 2u : 1u) << "said once";
+    EXPECT_TRUE(f.BtnEnh17.Enabled() && f.Button8.Enabled() && f.Button11.Enabled()) << "as after Stop";
+    EXPECT_EQ(soxi("-s", c.kept), QString::number(4 * 44100)) << "the header's size is true";
+    EXPECT_EQ(pcm(readWav(c.kept)), std::vector<int16_t>(all.begin(), all.begin() + std::ptrdiff_t(4 * second)));
+    if (c.folderBlocked) QFile::remove(dir);
+    else EXPECT_TRUE(QDir(dir).exists());
+    QDir().mkpath(dir);
+  }
+  qputenv("HOME", oldHome);
+}
+
 TEST_F(HaldruneWindow, TheSoundServerStoppedMidTakeIsToldAndTheFileKeepsItsTrueSizes) {
   OwnSoundServer own;
   if (!own.ok() || !haveTool("ffprobe")) GTEST_SKIP() << "no pulseaudio or ffprobe";

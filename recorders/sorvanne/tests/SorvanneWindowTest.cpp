@@ -336,6 +336,31 @@ TEST_F(SorvanneWindow, TheServerStoppedMidTakeIsToldAndARecordWithoutItLeavesNoF
   EXPECT_EQ(fileBytes(path), before);
 }
 
+TEST_F(SorvanneWindow, AFolderRemovedMidTakeStopsItAndTheTakeIsKeptWhereTheMessageSays) {
+  if (!serverRunning() || !haveTool("ffprobe")) GTEST_SKIP() << "no PulseAudio server or ffprobe";
+  TracedForm1& w = open();
+  TestClock::advance(1000);
+  const QString folder = tempPath("removed");
+  QDir().mkpath(folder);
+  w.Text1.setText(folder);
+  w.CommandStartNewRecording.Click();
+  ASSERT_TRUE(runUntil([&] { return recorded() >= 44100; }));
+  const QString path = w.strRecordFile;
+  script().answerMsgBox(vbOK);
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  ASSERT_TRUE(runUntil([&] { return w.CommandStartNewRecording.Enabled(); }));
+  EXPECT_EQ(script().last().text, "Recording stopped: the file " + path +
+                                      " (or its folder) was removed while recording. What was recorded is saved in " +
+                                      path + ".");
+  EXPECT_FALSE(w.CommandStopRecording.Enabled());
+  EXPECT_FALSE(w.CommandPauseRecording.Enabled());
+  const auto* session = w.ActiveSoundRecorder1.currentSession();
+  const double seconds = double(session->frames()) / session->settings().sampleRate;
+  EXPECT_GE(seconds, 1.0);
+  EXPECT_NEAR(probeAudio(path).value("duration").toDouble(), seconds, 0.1) << "all that was recorded";
+  EXPECT_TRUE(decodesCleanly(path));
+}
+
 TEST_F(SorvanneWindow, FailuresSaySoAndKeepWhatWasRecorded) {
   if (!serverRunning() || !haveTool("ffprobe")) GTEST_SKIP() << "no PulseAudio server or ffprobe";
   // The source goes in the middle of a take.

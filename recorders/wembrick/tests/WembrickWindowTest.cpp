@@ -450,6 +450,27 @@ TEST_F(WembrickWindow, ASinkRemovedOrAWindowClosedMidTrackLeavesAPlayableFile) {
   EXPECT_TRUE(decodesCleanly(cut));
 }
 
+TEST_F(WembrickWindow, AFolderRemovedMidTrackStopsItAndTheTrackIsKeptWhereTheMessageSays) {
+  if (!serverRunning() || !haveTool("ffprobe")) GTEST_SKIP() << "no PulseAudio server or ffprobe";
+  ASSERT_TRUE(playInto(sine(1000, 4.0, 44100, 2, 0.5)));
+  Form1& w = open();
+  ASSERT_TRUE(chooseOwnSink());
+  setFolder();
+  w.CommandStartRecordingLoopback.Click();
+  ASSERT_TRUE(runUntil([&] { return recorded() >= 22050; }));
+  const QString path = w.strRecordFile;
+  script().answerMsgBox(vbOK);
+  ASSERT_TRUE(QDir(folder()).removeRecursively());
+  ASSERT_TRUE(runUntil([&] { return w.CommandStartRecordingLoopback.Enabled(); }));
+  EXPECT_EQ(script().last().text, "Recording stopped: the file " + path +
+                                      " (or its folder) was removed while recording. What was recorded is saved in " +
+                                      path + ".");
+  const auto* session = w.ActiveSoundRecorder1.currentSession();
+  EXPECT_NEAR(probeAudio(path).value("duration").toDouble(), double(session->frames()) / session->settings().sampleRate,
+              0.1);
+  EXPECT_TRUE(decodesCleanly(path));
+}
+
 TEST_F(WembrickWindow, TheServerStoppedMidTrackIsToldAndARecordWithoutItLeavesNoFile) {
   OwnSoundServer own;
   if (!own.ok() || !haveTool("ffprobe")) GTEST_SKIP() << "no pulseaudio or ffprobe";
