@@ -520,6 +520,8 @@ TEST(HaldruneRules, MetersDurationsAndSilence) {
   EXPECT_EQ(durationSeconds("2 minutes"), 120);
   EXPECT_EQ(durationSeconds("21 minutes"), 21 * 60) << "recognised though not offered";
   EXPECT_EQ(durationSeconds("31 minutes"), -1);
+  EXPECT_EQ(durationSeconds("0 minutes"), -1);
+  EXPECT_EQ(durationSeconds("-5 minutes"), -1);
   EXPECT_EQ(durationSeconds("Select duration..."), -1);
   EXPECT_EQ(silenceMilliseconds("60 seconds"), 60000);
   EXPECT_EQ(silenceMilliseconds("Not selected..."), 0);

@@ -383,6 +383,12 @@ TEST_F(SorvanneWindow, FailuresSaySoAndKeepWhatWasRecorded) {
   EXPECT_EQ(script().last().text, QString("Recording session failed due to error %1").arg(audio::DeviceLost));
   EXPECT_TRUE(w.CommandStartNewRecording.Enabled());
   EXPECT_TRUE(decodesCleanly(path));
+  // Record with the vanished source still chosen: the message, and no new file.
+  const QStringList files = QDir(tempDir()).entryList(QDir::Files);
+  script().answerMsgBox(vbOK);
+  w.CommandStartNewRecording.Click();
+  EXPECT_EQ(script().last().text, QString("Cannot start recording due to error %1").arg(audio::NoDevice));
+  EXPECT_EQ(QDir(tempDir()).entryList(QDir::Files), files);
 
   // A take the window system closes: the file is finished before the window goes.
   ASSERT_TRUE(chooseDevice(again.name()));
