@@ -1,8 +1,9 @@
 // The recorders' processor time as a user runs them: the window shown, a take of a given length
 // from the sound server's default input (Wembrick: the sink `suite_null`), or the window at rest.
+// Sorvanne records MP3 whatever its format option says; Wembrick also records 16-bit WAV.
 // Output: "cpu_s <seconds of processor, every thread> wall_s <seconds>".
 //
-//   bench_recorder_cpu haldrune-wav|haldrune-mp3|sorvanne|wembrick <seconds> <folder>
+//   bench_recorder_cpu haldrune-wav|haldrune-mp3|sorvanne|wembrick|wembrick-wav <seconds> <folder>
 //   bench_recorder_cpu idle haldrune|sorvanne|wembrick <seconds>
 #include "recorders/haldrune/frmMain.h"
 #include "recorders/sorvanne/Form1.h"
@@ -73,10 +74,11 @@ int recordSorvanne(double seconds, const QString& folder) {
   return 0;
 }
 
-int recordWembrick(double seconds, const QString& folder) {
+int recordWembrick(bool wav, double seconds, const QString& folder) {
   auto w = std::make_unique<wembrick::Form1>();
   w->Show();
   w->TextOutputPath.setText(folder + "/");
+  if (wav) w->ComboOutputFormats.setListIndex(0);
   for (int i = 0; i < w->ComboLoopbackDevices.ListCount(); ++i)
     if (w->ActiveSoundRecorder1.EndpointSourceName(i) == "suite_null.monitor") w->ComboLoopbackDevices.setListIndex(i);
   runFor(1.5);
@@ -110,7 +112,7 @@ int idle(const char* program, double seconds) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s haldrune-wav|haldrune-mp3|sorvanne|wembrick <seconds> <folder>\n"
+    std::fprintf(stderr, "usage: %s haldrune-wav|haldrune-mp3|sorvanne|wembrick|wembrick-wav <seconds> <folder>\n"
                          "       %s idle haldrune|sorvanne|wembrick <seconds>\n", argv[0], argv[0]);
     return 2;
   }
@@ -121,6 +123,6 @@ int main(int argc, char** argv) {
   QDir().mkpath(folder);
   if (mode == "haldrune-wav" || mode == "haldrune-mp3") return recordHaldrune(mode == "haldrune-mp3", seconds, folder);
   if (mode == "sorvanne") return recordSorvanne(seconds, folder);
-  if (mode == "wembrick") return recordWembrick(seconds, folder);
+  if (mode == "wembrick" || mode == "wembrick-wav") return recordWembrick(mode == "wembrick-wav", seconds, folder);
   return 2;
 }

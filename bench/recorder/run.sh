@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The recorders' processor time, in CPU seconds per minute recorded, each beside its peer recording
 # the same input at the same time on a private sound server (noise played into the null sink):
-# 16-bit WAV against parecord, MP3 at 128 kbit/s against ffmpeg (pulse input, libmp3lame 128k).
+# 16-bit WAV against parecord (Haldrune, Wembrick; Sorvanne records MP3 only), MP3 at 128 kbit/s
+# against ffmpeg (pulse input, libmp3lame 128k).
 # Then each window at rest, in percent of one core. CPU seconds count every thread of a process.
 # usage: bench/recorder/run.sh <build dir> [seconds (60)] [scratch dir]
 set -eu
@@ -47,8 +48,10 @@ pair() {
        "peer_cpu_s_per_min $(echo "scale=3; ($t1 - $t0) / $tick * 60 / ($w1 - $w0)" | bc)"
 }
 
-pair haldrune-wav haldrune-wav parecord -d suite_null.monitor --file-format=wav --format=s16le --rate=44100 \
-  --channels=2 "$scratch/parecord.wav"
+for mode in haldrune-wav wembrick-wav; do
+  pair "$mode" "$mode" parecord -d suite_null.monitor --file-format=wav --format=s16le --rate=44100 \
+    --channels=2 "$scratch/parecord-$mode.wav"
+done
 for mode in haldrune-mp3 sorvanne wembrick; do
   pair "$mode" "$mode" ffmpeg -nostdin -loglevel error -f pulse -i suite_null.monitor -c:a libmp3lame -b:a 128k \
     -y "$scratch/ffmpeg-$mode.mp3"

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kRingSeconds = 4;
 constexpr int kChunkFrames = 16384;  // what arrives between two polls, in one write
+constexpr int kFragmentMs = 250;     // the editor looks at the take four times a second
 
 }  // namespace
 
@@ -32,6 +33,7 @@ EditorRecording::~EditorRecording() = default;
 int EditorRecording::start(const QString& source, const InputFactory& open) {
   if (!takeName_->open(take_)) return audio::WriteFailed;
   sinceArrival_.start();
+  capture_.setFragmentMs(kFragmentMs);
   return capture_.start(source, open);
 }
 

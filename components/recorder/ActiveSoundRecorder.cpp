@@ -369,6 +369,7 @@ int ActiveSoundRecorder::startCapture(const audio::AudioFormat& format) {
   }
   idle.reset();
   auto capture = std::make_unique<audio::Capture>(format, int64_t(format.sampleRate) * kRingSeconds);
+  capture->setFragmentMs(kPollMs);  // no sooner than the poll takes it
   if (int rc = capture->start(source_, inputFactory_)) return rc;
   capture_ = std::move(capture);
   return 0;

@@ -99,7 +99,7 @@ private:
 class ActiveSoundRecorder : public ActiveSoundRecorderCd {
   Q_OBJECT
 public:
-  static constexpr int kPollMs = 50;  // twenty looks a second while a session records
+  static constexpr int kPollMs = 100;  // ten looks a second while a session records: the displays' pace
   static constexpr int kWatchMs = 500;  // the endpoint list looked at while nothing records
   static constexpr int kProgressMs = 500;  // size and duration events at least this often
   static constexpr int kJoinMs = 1000;     // a track started within this of the last one joins it

@@ -3,8 +3,8 @@
 #include "platform/ui/Geometry.h"
 
 #include <QPainter>
-#include <QPolygonF>
 #include <algorithm>
+#include <cmath>
 
 namespace recorder {
 
@@ -94,24 +94,31 @@ int32_t VuMeters::Destroy(int32_t id) {
   return 0;
 }
 
+// Each channel's line is written straight into one picture, drawn at once: from one column to
+// the next the line runs as a vertical span between the two heights, as a line one pixel wide
+// does (a polyline through the painter cost far more for a sound that moves much).
 void LiveDisplayWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), Qt::black);
-  const int64_t frames = channels > 0 ? int64_t(samples.size()) / channels : 0;
-  if (frames < 2) return;
   const int w = width(), h = height();
-  for (int c = 0; c < std::min(channels, 2); ++c) {
-    p.setPen(platform::ui::toQColor(c == 0 ? color1 : color2));
+  if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_RGB32);
+  frame_.fill(Qt::black);
+  const int64_t frames = channels > 0 ? int64_t(samples.size()) / channels : 0;
+  uchar* bits = frame_.bits();
+  const qsizetype stride = frame_.bytesPerLine();
+  for (int c = 0; c < std::min(channels, 2) && frames >= 2 && w > 0 && h > 0; ++c) {
+    const QRgb colour = platform::ui::toQColor(c == 0 ? color1 : color2).rgb();
     const double mid = channels == 1 ? h / 2.0 : h * (c == 0 ? 0.25 : 0.75);
     const double scale = channels == 1 ? h / 2.0 : h / 4.0;
-    QPolygonF line;
-    line.reserve(w);
+    int last = -1;
     for (int x = 0; x < w; ++x) {
       const int64_t f = int64_t(x) * (frames - 1) / std::max(1, w - 1);
-      line << QPointF(x, mid - samples[size_t(f * channels + c)] * scale);
+      const int y = std::clamp(int(std::lround(mid - samples[size_t(f * channels + c)] * scale)), 0, h - 1);
+      const int from = last < 0 ? y : std::min(last, y), to = last < 0 ? y : std::max(last, y);
+      for (int row = from; row <= to; ++row) reinterpret_cast<QRgb*>(bits + row * stride)[x] = colour;
+      last = y;
     }
-    p.drawPolyline(line);
   }
+  p.drawImage(0, 0, frame_);
 }
 
 LiveDisplay::~LiveDisplay() { Detach(); }

@@ -2,6 +2,7 @@
 // The level meters and the live display the sound recorder control draws on its host window.
 // A meter is a bar of the level within its range; the live display draws the newest sound as a
 // waveform. Both are plain widgets on the host, owned by the control.
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -23,7 +24,8 @@ struct VuMeterSettings {
 
 class VuMeterWidget : public QWidget {
 public:
-  explicit VuMeterWidget(QWidget* parent) : QWidget(parent) {}
+  // Each picture covers the whole widget: a new level repaints the meter alone.
+  explicit VuMeterWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
   VuMeterSettings settings;
   int minimum = 0, maximum = 32767, level = 0;
 
@@ -51,13 +53,16 @@ private:
 
 class LiveDisplayWidget : public QWidget {
 public:
-  explicit LiveDisplayWidget(QWidget* parent) : QWidget(parent) {}
+  explicit LiveDisplayWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
   std::vector<float> samples;  // one channel per colour: left in Color1, right in Color2
   int channels = 2;
   uint32_t color1 = 0x0000FF, color2 = 0x00FF00;  // colour numbers (0xBBGGRR)
 
 protected:
   void paintEvent(QPaintEvent*) override;
+
+private:
+  QImage frame_;
 };
 
 class LiveDisplay {

@@ -25,7 +25,12 @@ void NCTTimeDisplay2::resetState() {
 void NCTTimeDisplay2::onCreated() {
   Label::onCreated();
   setCaption(text(0));
-  if (auto* l = static_cast<QLabel*>(existingWidget())) l->setAlignment(Qt::AlignCenter);
+  if (auto* l = static_cast<QLabel*>(existingWidget())) {
+    l->setAlignment(Qt::AlignCenter);
+    // Painted on its own background: a new time repaints the display alone, not what lies
+    // behind it (a frame would redraw itself at every tick).
+    l->setAutoFillBackground(true);
+  }
 }
 
 }  // namespace platform::ui

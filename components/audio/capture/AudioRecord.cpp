@@ -169,6 +169,8 @@ int AudioRecord::StartRecord() {
   }
   const int64_t ringFrames = std::max<int64_t>(int64_t(format_.sampleRate) * kRingSeconds, arraySize_ * kRingBlocks);
   auto capture = std::make_unique<Capture>(format_, ringFrames);
+  capture->setFragmentMs(kPollMs);  // no sooner than the events need it
+  capture->setSixteenBits(true);     // the blocks are 16-bit
   if (int rc = capture->start(DeviceServerName(), inputFactory_)) return fail(rc);
   capture_ = std::move(capture);
   const size_t ch = size_t(format_.channels);

@@ -10,10 +10,10 @@
 // source named after the device. SourceCount() is the last source index (-1 = none).
 //
 // Capture: SetFormat, ArraySize (frames per block), StartRecord. The device's thread fills a
-// ring of several blocks; on the UI thread (deliverPendingEvents, run every few ms) the object
+// ring of several blocks; on the UI thread (deliverPendingEvents, every kPollMs) the object
 // applies the gain control, cuts blocks and raises EndArrayRecord(nBlock) for each full block,
 // after which GetRecordedArray gives exactly that block (interleaved 16-bit); Timer(frames since
-// the start, peak left, peak right) follows at most every 50 ms while sound arrives, each peak
+// the start, peak left, peak right) follows at most every 100 ms while sound arrives, each peak
 // as 100 + dBFS clamped to 0-100. Blocks queue while the UI thread is busy; none is lost.
 // StopRecord hands over the frames since the last full block as one last, shorter block
 // before it returns. A device that goes away (or the sound server with it) ends the capture the
@@ -41,7 +41,9 @@ class AudioRecord : public QObject {
   Q_OBJECT
 public:
   static constexpr int kMinRate = 8000, kMaxRate = 48000;
-  static constexpr int kPollMs = 50;  // twenty looks a second: the display's pace, and cheap
+  // Ten looks a second: the pace of the record display and the time and level readings, and
+  // the size of the pieces the server hands over, so that neither side wakes more than that.
+  static constexpr int kPollMs = 100;
 
   // `sources` null = the sound server's (none when no server answers).
   explicit AudioRecord(std::shared_ptr<CaptureSources> sources = {}, QObject* parent = nullptr);

@@ -14,6 +14,8 @@ int Capture::start(const QString& source, const InputFactory& open) {
   int error = Ok;
   std::unique_ptr<InputDevice> device = open ? open(source, format_, &error) : openInput(source, format_, &error);
   if (!device) return error < 0 ? error : int(NoServer);
+  if (fragmentMs_ > 0) device->setFragmentMs(fragmentMs_);
+  device->setSixteenBits(sixteen_);
   if (!device->start(this)) return NoDevice;
   device_ = std::move(device);
   return Ok;

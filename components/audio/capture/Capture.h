@@ -26,6 +26,10 @@ public:
   // Opens `source` (a server name; empty = the default source) through `open` (openInput when
   // empty) and starts; 0 or a negative Error.
   int start(const QString& source, const InputFactory& open = {});
+  // For the next start: the reader looks about every `ms` (InputDevice::setFragmentMs).
+  void setFragmentMs(int ms) { fragmentMs_ = ms; }
+  // For the next start: the reader keeps 16 bits (InputDevice::setSixteenBits).
+  void setSixteenBits(bool on) { sixteen_ = on; }
   // Stops the device; returns after its last delivery. What arrived stays readable.
   void stop();
 
@@ -47,6 +51,8 @@ private:
   AudioFormat format_;
   CaptureRing ring_;
   std::atomic<int64_t> arrived_{0};
+  int fragmentMs_ = 0;  // 0 = the device's own
+  bool sixteen_ = false;
   std::unique_ptr<InputDevice> device_;
 };
 

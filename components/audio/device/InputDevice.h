@@ -19,6 +19,12 @@ public:
   virtual ~InputDevice() = default;
   virtual const AudioFormat& format() const = 0;
   virtual const QString& sourceName() const = 0;
+  // How much sound the server hands over at once, for the next start(): a reader that looks
+  // only every so often asks for about that much, and the device wakes less often.
+  virtual void setFragmentMs(int ms) { (void)ms; }
+  // For a reader that keeps 16 bits anyway: the sound comes from the server as 16-bit samples
+  // (half the data to move), still handed over as float.
+  virtual void setSixteenBits(bool on) { (void)on; }
   virtual bool start(CaptureTarget* target) = 0;
   // Returns after the last captured() call.
   virtual void stop() = 0;

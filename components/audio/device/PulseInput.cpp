@@ -1,15 +1,18 @@
 // Capture through a PulseAudio record stream.
 #include "components/audio/Decoder.h"
+#include "components/audio/PcmConvert.h"
 #include "components/audio/device/InputDevice.h"
 #include "components/audio/device/PulseConnection.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 
 namespace audio {
 
 namespace {
 
-constexpr int kFragmentMs = 20;
+constexpr int kFragmentMs = 20;  // unless the reader asks for more
 
 class PulseInput : public InputDevice {
 public:
@@ -21,13 +24,16 @@ public:
   const QString& sourceName() const override { return source_; }
   int64_t framesCaptured() const override { return captured_.load(std::memory_order_relaxed); }
   bool lost() const override { return lost_.load(std::memory_order_relaxed); }
+  void setFragmentMs(int ms) override { fragmentMs_ = std::clamp(ms, 1, 1000); }
+  void setSixteenBits(bool on) override { sixteen_ = on; }
 
   bool start(CaptureTarget* target) override {
     stop();
     target_ = target;
     captured_ = 0;
     lost_ = false;
-    pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, uint32_t(format_.sampleRate), uint8_t(format_.channels)};
+    pa_sample_spec sampleFormat{sixteen_ ? PA_SAMPLE_S16LE : PA_SAMPLE_FLOAT32LE, uint32_t(format_.sampleRate),
+                                uint8_t(format_.channels)};
     if (!pa().sample_spec_valid(&sampleFormat)) return false;
     PulseConnection::Lock lock(*conn_);
     stream_ = pa().stream_new(conn_->context(), "capture", &sampleFormat, nullptr);
@@ -36,7 +42,8 @@ public:
     pa().stream_set_state_callback(stream_, onState, this);
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.fragsize = uint32_t(size_t(format_.sampleRate) * kFragmentMs / 1000 * format_.channels * sizeof(float));
+    attr.fragsize = uint32_t(size_t(format_.sampleRate) * size_t(fragmentMs_) / 1000 * size_t(format_.channels) *
+                             (sixteen_ ? sizeof(int16_t) : sizeof(float)));
     attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
     const QByteArray name = source_.toUtf8();
     if (pa().stream_connect_record(stream_, name.isEmpty() ? nullptr : name.constData(), &attr,
@@ -74,20 +81,33 @@ private:
     auto* in = static_cast<PulseInput*>(self);
     const void* data = nullptr;
     size_t bytes = 0;
+    const size_t ch = size_t(in->format_.channels);
     while (pa().stream_readable_size(s) > 0 && pa().stream_peek(s, &data, &bytes) == 0 && bytes > 0) {
-      const size_t frameBytes = size_t(in->format_.channels) * sizeof(float);
       if (data) {  // a hole (data == nullptr) carries no sound
-        const int frames = int(bytes / frameBytes);
-        in->target_->captured(static_cast<const float*>(data), frames);
+        const int frames = int(bytes / (ch * (in->sixteen_ ? sizeof(int16_t) : sizeof(float))));
+        if (in->sixteen_) in->deliver16(static_cast<const int16_t*>(data), frames);
+        else in->target_->captured(static_cast<const float*>(data), frames);
         in->captured_.fetch_add(frames, std::memory_order_relaxed);
       }
       pa().stream_drop(s);
+    }
+  }
+  // Through a fixed buffer: nothing is allocated on the server's thread.
+  void deliver16(const int16_t* x, int frames) {
+    const int ch = format_.channels, step = int(converted_.size()) / ch;
+    for (int done = 0; done < frames; done += step) {
+      const int n = std::min(step, frames - done);
+      fromPcm16(x + size_t(done) * size_t(ch), converted_.data(), int64_t(n) * ch);
+      target_->captured(converted_.data(), n);
     }
   }
 
   std::unique_ptr<PulseConnection> conn_;
   AudioFormat format_;
   QString source_;
+  int fragmentMs_ = kFragmentMs;
+  bool sixteen_ = false;
+  std::array<float, 8192> converted_{};
   pa_stream* stream_ = nullptr;
   CaptureTarget* target_ = nullptr;
   std::atomic<int64_t> captured_{0};
