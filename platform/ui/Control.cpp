@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QUrl>
 #include <QWindow>
+#include <vector>
 
 namespace platform::ui {
 
@@ -33,6 +35,41 @@ Control* controlOf(QWidget* w) {
   return nullptr;
 }
 void setControlOf(QWidget* w, Control* c) { w->setProperty(kControlProperty, QVariant::fromValue<void*>(c)); }
+
+// ---- Style sheets held while a form loads ----
+namespace {
+int g_sheetsHeld = 0;
+std::vector<QPointer<QWidget>>& pendingSheets() {
+  static std::vector<QPointer<QWidget>> v;
+  return v;
+}
+constexpr const char* kPendingSheet = "platform_ui_pending_sheet";
+}  // namespace
+void setSheet(QWidget* w, const QString& css) {
+  if (!w) return;
+  if (g_sheetsHeld == 0) {
+    w->setProperty(kPendingSheet, QVariant());
+    w->setStyleSheet(css);
+    return;
+  }
+  if (!w->property(kPendingSheet).isValid()) pendingSheets().emplace_back(w);
+  w->setProperty(kPendingSheet, css);
+}
+void applyPendingSheets() {
+  auto pending = std::move(pendingSheets());
+  pendingSheets().clear();
+  for (const QPointer<QWidget>& w : pending) {
+    if (!w) continue;
+    const QVariant css = w->property(kPendingSheet);
+    if (!css.isValid()) continue;
+    w->setProperty(kPendingSheet, QVariant());
+    if (w->styleSheet() != css.toString()) w->setStyleSheet(css.toString());
+  }
+}
+SheetsHeld::SheetsHeld() { ++g_sheetsHeld; }
+SheetsHeld::~SheetsHeld() {
+  if (--g_sheetsHeld == 0) applyPendingSheets();
+}
 
 void invalidProperty() { throw platform::VbError(380, "Invalid property value"); }
 

@@ -153,7 +153,7 @@ void SMButton::restyle() {
   css += QString(" background: %1;").arg(faceSet_ ? colourCss(face_) : colourCss(vbButtonFace));
   if (textSet_) css += QString(" color: %1;").arg(colourCss(text_));
   css += " } QPushButton:pressed { padding: 2px 3px 0px 5px; } QPushButton:disabled { color: gray; }";
-  b->setStyleSheet(css);
+  setSheet(b, css);
 }
 
 // ---- Label ----
@@ -532,7 +532,7 @@ void Frame::setBorderStyle(int s) {
   if (!g) return;
   g->setProperty("vbNoBorder", s == 0);
   g->setFlat(s == 0);
-  g->setStyleSheet(s == 0 ? "QGroupBox { border: none; }" : QString());
+  setSheet(g, s == 0 ? "QGroupBox { border: none; }" : QString());
 }
 
 // ---- ScrollBar ----

@@ -19,7 +19,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QUrl>
 #include <QWidget>
@@ -239,10 +242,58 @@ void useFormFont() {
   f.setPixelSize(11);
   QApplication::setFont(f);
 }
+
+// A style icon made on first use. Qt builds some icons when a widget is made (the menu bar's
+// overflow button); reading their picture files loads every image plugin, which was most of the
+// cost of making a menu bar. The button is hidden until the bar runs out of room.
+class DeferredStyleIcon : public QIconEngine {
+public:
+  DeferredStyleIcon(const QStyle* style, QStyle::StandardPixmap which, const QWidget* widget)
+      : style_(style), which_(which), widget_(widget) {}
+  DeferredStyleIcon(const DeferredStyleIcon& o) : QIconEngine(o), style_(o.style_), which_(o.which_), widget_(o.widget_), icon_(o.icon_) {}
+  void paint(QPainter* p, const QRect& r, QIcon::Mode mode, QIcon::State state) override {
+    icon().paint(p, r, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override { return icon().pixmap(size, mode, state); }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return icon().pixmap(size, scale, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override { return icon().actualSize(size, mode, state); }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return icon().availableSizes(mode, state); }
+  QIconEngine* clone() const override { return new DeferredStyleIcon(*this); }
+  QString key() const override { return QStringLiteral("DeferredStyleIcon"); }
+
+private:
+  QIcon& icon() {
+    if (!icon_) icon_ = style_->standardIcon(which_, nullptr, widget_.data());
+    return *icon_;
+  }
+  const QStyle* style_;
+  QStyle::StandardPixmap which_;
+  QPointer<const QWidget> widget_;
+  std::optional<QIcon> icon_;
+};
+
+class SuiteStyle : public QProxyStyle {
+public:
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    if (!option && (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton))
+      return QIcon(new DeferredStyleIcon(baseStyle(), which, widget));
+    return QProxyStyle::standardIcon(which, option, widget);
+  }
+};
+
+void useSuiteStyle() {
+  static bool done = false;
+  if (done || !QApplication::instance()) return;
+  done = true;
+  QApplication::setStyle(new SuiteStyle);
+}
 }  // namespace
 
 Form::Form(const QString& name) : name_(name), style_(std::make_unique<Style>()) {
   useFormFont();
+  useSuiteStyle();
   installProbe();
 }
 
@@ -268,6 +319,7 @@ void Form::Load() { ensureLoaded(); }
 
 void Form::doLoad() {
   Dispatch d;
+  SheetsHeld sheets;
   installKeyFilter();
   installCloseRequests();
   loading_ = true;

@@ -37,6 +37,16 @@ void installCloseRequests();
 // True while sendKey delivers the key itself (the filter stands aside).
 extern bool g_keyBypass;
 
+// A widget's style sheet. While a form loads, the sheet is kept and set once when the load ends
+// (or a window shows or measures its texts first): each sheet set re-polishes the widget, and
+// design code sets a button's face, text and border colours one after the other.
+void setSheet(QWidget* w, const QString& css);
+void applyPendingSheets();
+struct SheetsHeld {
+  SheetsHeld();
+  ~SheetsHeld();
+};
+
 // Scale of a rich or plain text: line ends CR LF / CR -> LF.
 QString normaliseLineEnds(const QString& text);
 

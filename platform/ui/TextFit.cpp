@@ -107,6 +107,7 @@ bool parked(QWidget* w) {
 }  // namespace
 
 QStringList textsThatDoNotFit(QWidget* window) {
+  applyPendingSheets();
   QStringList out;
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(window) || w->width() <= 0 || parked(w)) continue;
@@ -246,6 +247,7 @@ int roomToTheRight(QWidget* w, int want) {
 }  // namespace
 
 void fitTexts(QWidget* window) {
+  applyPendingSheets();
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(window)) continue;
     auto o = textOverflow(w);

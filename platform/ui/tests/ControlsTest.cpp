@@ -334,3 +334,46 @@ TEST_F(ControlsTest, SettingTheSameTextLeavesTheCaretWhereTheUserTypes) {
   EXPECT_EQ(edit->cursorPosition(), 0);
   f.Unload();
 }
+
+namespace {
+// Colours set while the form loads, in design and in Form_Load, one after the other.
+class ColouredButtonForm : public Form {
+public:
+  ColouredButtonForm() : Form("ColouredButtonForm") {}
+  SMButton cmdGo{this, "cmdGo"};
+  Frame fraBare{this, "fraBare"};
+  void Form_Load() override {
+    cmdGo.setBackColor(RGB(0, 0, 255));
+    cmdGo.setBorderColor(RGB(255, 0, 0));
+  }
+
+protected:
+  void Design() override {
+    setClientSize(3000, 1500);
+    cmdGo.Move(120, 120, 1500, 600);
+    cmdGo.setCaption("");
+    cmdGo.setBackColor(RGB(0, 255, 0));
+    cmdGo.setForeColor(RGB(255, 255, 0));
+    fraBare.Move(1800, 120, 900, 900);
+    fraBare.setBorderStyle(0);
+  }
+};
+QColor faceOf(QWidget* w) { return w->grab().toImage().pixelColor(w->width() / 2, w->height() / 2); }
+QColor edgeOf(QWidget* w) { return w->grab().toImage().pixelColor(0, w->height() / 2); }
+}  // namespace
+
+TEST_F(ControlsTest, ColoursSetWhileAFormLoadsShowAsTheLastOnesSet) {
+  ColouredButtonForm c;
+  c.Show();
+  QWidget* b = c.cmdGo.widget();
+  EXPECT_EQ(faceOf(b), QColor(0, 0, 255));
+  EXPECT_EQ(edgeOf(b), QColor(255, 0, 0));
+  EXPECT_TRUE(c.fraBare.widget()->styleSheet().contains("border: none"));
+  // Once shown, a change shows at once.
+  c.cmdGo.setBackColor(RGB(255, 0, 255));
+  EXPECT_EQ(faceOf(b), QColor(255, 0, 255));
+  c.Unload();
+  // A reload starts from the design colours again.
+  c.Show();
+  EXPECT_EQ(faceOf(c.cmdGo.widget()), QColor(0, 0, 255));
+}
