@@ -71,6 +71,18 @@ protected:
     auto* s = form_->ActiveSoundRecorder1.currentSession();
     return s ? s->frames() : 0;
   }
+  // A new window records a second into `folder` (made here), with a message box answered for
+  // what comes next; the take's file, "" when it did not get that far.
+  QString recordASecondInto(const QString& folder) {
+    TracedForm1& w = open();
+    TestClock::advance(1000);
+    QDir().mkpath(folder);
+    w.Text1.setText(folder);
+    w.CommandStartNewRecording.Click();
+    if (!runUntil([&] { return recorded() >= 44100; })) return {};
+    script().answerMsgBox(vbOK);
+    return w.strRecordFile;
+  }
   std::unique_ptr<TracedForm1> form_;
 };
 
@@ -310,15 +322,10 @@ TEST_F(SorvanneWindow, TheServerStoppedMidTakeIsToldAndARecordWithoutItLeavesNoF
   OwnSoundServer own;
   if (!own.ok() || !haveTool("ffprobe")) GTEST_SKIP() << "no pulseaudio or ffprobe";
   own.use();
-  TracedForm1& w = open();
-  TestClock::advance(1000);
   const QString folder = tempPath("takes");
-  QDir().mkpath(folder);
-  w.Text1.setText(folder);
-  w.CommandStartNewRecording.Click();
-  ASSERT_TRUE(runUntil([&] { return recorded() >= 44100; }));
-  const QString path = w.strRecordFile;
-  script().answerMsgBox(vbOK);
+  const QString path = recordASecondInto(folder);
+  ASSERT_FALSE(path.isEmpty());
+  TracedForm1& w = f();
   own.kill();
   ASSERT_TRUE(runUntil([&] { return w.CommandStartNewRecording.Enabled(); }));
   EXPECT_EQ(script().last().text, QString("Recording session failed due to error %1").arg(audio::DeviceLost));
@@ -338,15 +345,10 @@ TEST_F(SorvanneWindow, TheServerStoppedMidTakeIsToldAndARecordWithoutItLeavesNoF
 
 TEST_F(SorvanneWindow, AFolderRemovedMidTakeStopsItAndTheTakeIsKeptWhereTheMessageSays) {
   if (!serverRunning() || !haveTool("ffprobe")) GTEST_SKIP() << "no PulseAudio server or ffprobe";
-  TracedForm1& w = open();
-  TestClock::advance(1000);
   const QString folder = tempPath("removed");
-  QDir().mkpath(folder);
-  w.Text1.setText(folder);
-  w.CommandStartNewRecording.Click();
-  ASSERT_TRUE(runUntil([&] { return recorded() >= 44100; }));
-  const QString path = w.strRecordFile;
-  script().answerMsgBox(vbOK);
+  const QString path = recordASecondInto(folder);
+  ASSERT_FALSE(path.isEmpty());
+  TracedForm1& w = f();
   ASSERT_TRUE(QDir(folder).removeRecursively());
   ASSERT_TRUE(runUntil([&] { return w.CommandStartNewRecording.Enabled(); }));
   EXPECT_EQ(script().last().text, "Recording stopped: the file " + path +
