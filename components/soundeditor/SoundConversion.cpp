@@ -41,6 +41,11 @@ QString nameWithNumber(const QFileInfo& target, int n) {
   return target.dir().filePath(QStringLiteral("%1 (%2).%3").arg(target.completeBaseName()).arg(n).arg(target.suffix()));
 }
 
+std::function<void(const QString&, int)>& progressProbe() {
+  static std::function<void(const QString&, int)> probe;
+  return probe;
+}
+
 // The samples of a file in a private store, with the mean of each channel.
 struct Decoded {
   audio::SampleStore store{44100, 2, platform::paths::scratchFolder()};
@@ -171,8 +176,16 @@ QString conversionTarget(const QString& source, const QString& folder, int kind)
   return candidate;
 }
 
+void setConversionProgressProbe(std::function<void(const QString& source, int percent)> probe) {
+  progressProbe() = std::move(probe);
+}
+
 int convertSoundFile(const QString& source, const ConversionSettings& settings, const std::atomic<bool>& stop,
-                     const std::function<void(int)>& progress, QString* written) {
+                     const std::function<void(int)>& reportProgress, QString* written) {
+  const std::function<void(int)> progress = [&](int p) {
+    if (progressProbe()) progressProbe()(source, p);
+    reportProgress(p);
+  };
   const QString target = conversionTarget(source, settings.folder, settings.formats.FormatKind);
   if (target.isEmpty()) return ErrUnsupported;
   if (!QFileInfo(QFileInfo(target).absolutePath()).isDir()) return ErrWriteFailed;

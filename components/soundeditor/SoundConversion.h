@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 
 namespace soundeditor {
 
@@ -39,5 +40,9 @@ QString conversionTarget(const QString& source, const QString& folder, int kind)
 // `stop` ends it between blocks (ErrCancelled). *written receives the output path.
 int convertSoundFile(const QString& source, const ConversionSettings& settings, const std::atomic<bool>& stop,
                      const std::function<void(int)>& progress, QString* written = nullptr);
+
+// Test hook: called on the converting thread with each progress step before `progress` is, so
+// that a test can stop a run at a known point of a known file. Empty to remove.
+void setConversionProgressProbe(std::function<void(const QString& source, int percent)> probe);
 
 }  // namespace soundeditor

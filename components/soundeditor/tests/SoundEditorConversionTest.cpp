@@ -296,10 +296,14 @@ TEST_F(ConversionTest, AStopInTheSecondFileLeavesNoPartialFile) {
   ed.EncodeFormats().FormatKind = audio::KindOgg;
   ed.SetConversionOutput("", "", folder("out"), 0);
   for (const QString& p : in) ed.BatchAddFile(p);
-  ed.ConversionPerc = [this](int i, int p) {
-    if (i == 1 && p > 0) ed.StopConversion();
-  };
-  ASSERT_EQ(ed.BatchStart(), 0);
+  // Stopped from the converting thread itself: the progress event reaches this thread too late on
+  // a busy machine, when the second file may be done already.
+  setConversionProgressProbe([&](const QString& source, int p) {
+    if (source == in[1] && p > 0) ed.StopConversion();
+  });
+  const int rc = ed.BatchStart();
+  setConversionProgressProbe({});
+  ASSERT_EQ(rc, 0);
   EXPECT_EQ(trace.last(), "done 1 0");
   EXPECT_EQ(filesIn("out"), QStringList{"s0.ogg"});
 }
