@@ -97,7 +97,9 @@ TEST_F(InputDevicesTest, BalanceAtZeroLeavesOnlyTheLeftChannelInARecording) {
   choose(pipe.name());
   w.editor().MixerDevice().Lines().setBalance(0);
   ASSERT_TRUE(waitFor([&] { return w.editor().MixerDevice().Lines().Balance() == 0; }, 5000));
-  EXPECT_TRUE(sourceVolume(pipe.name()).contains(QRegularExpression("front-right: 0 /")));
+  // The change goes to the server without waiting: the take starts once the server has it.
+  ASSERT_TRUE(waitFor([&] { return sourceVolume(pipe.name()).contains(QRegularExpression("front-right: 0 /")); }, 5000))
+      << sourceVolume(pipe.name()).toStdString();
 
   w.Image54.Click();
   ASSERT_TRUE(w.editor().recording());
