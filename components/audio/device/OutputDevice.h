@@ -35,8 +35,8 @@ public:
   virtual void stop() = 0;
   // Frames handed to the device since start().
   virtual int64_t framesRendered() const = 0;
-  // Nothing to play for a while: a server stream is corked (no render calls, no wake-ups) until
-  // resting ends. Other devices keep running.
+  // Nothing to play for a while: a server stream is let go (no render calls, no wake-ups of the
+  // server on its account) until resting ends. Other devices keep running.
   virtual void setResting(bool) {}
   // The sound server dropped the stream or the connection (it stopped or crashed): nothing is
   // pulled any more, and start() cannot help; open the device again.

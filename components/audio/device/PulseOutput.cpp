@@ -31,6 +31,11 @@ bool PulseOutput::start(RenderSource* source) {
   stop();
   source_ = source;
   rendered_ = 0;
+  resting_ = false;
+  return connectStream();
+}
+
+bool PulseOutput::connectStream() {
   lost_ = false;
   pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, uint32_t(format_.sampleRate), uint8_t(format_.channels)};
   if (!pa().sample_spec_valid(&sampleFormat)) return false;
@@ -80,10 +85,14 @@ void PulseOutput::stop() {
   stream_ = nullptr;
 }
 
+// A resting output lets go of its stream: even corked, a stream holds the server to its short
+// latency and wakes it, and every client of the sink, for nothing. The stream comes back when the
+// rest ends; a server gone meanwhile makes the device lost.
 void PulseOutput::setResting(bool resting) {
-  if (!stream_) return;
-  PulseConnection::Lock lock(*conn_);
-  if (pa_operation* op = pa().stream_cork(stream_, resting ? 1 : 0, nullptr, nullptr)) pa().operation_unref(op);
+  if (resting == resting_ || !source_) return;
+  resting_ = resting;
+  if (resting) stop();
+  else if (!connectStream()) lost_.store(true, std::memory_order_release);
 }
 
 void PulseOutput::onState(pa_stream* s, void* self) {

@@ -27,6 +27,7 @@ private:
   static void onWrite(pa_stream* s, size_t bytes, void* self);
   static void onState(pa_stream* s, void* self);
   void write(size_t bytes);
+  bool connectStream();
 
   AudioFormat format_;
   QString sink_;
@@ -35,6 +36,7 @@ private:
   RenderSource* source_ = nullptr;
   std::atomic<int64_t> rendered_{0};
   std::atomic<bool> lost_{false};
+  bool resting_ = false;
 };
 
 }  // namespace audio
