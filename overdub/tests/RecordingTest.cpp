@@ -7,10 +7,9 @@
 #include "components/audio/device/Devices.h"
 #include "components/editor/tests/FakeInput.h"
 #include "components/player/Player.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/SoundServer.h"
 
-#include <csignal>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -261,16 +260,11 @@ TEST_F(RecordingTest, AFullWorkFolderIsToldAndTheDeckKeepsItsSound) {
   const Sound before = document(2);
   useFake(2);
   // Files may not grow past a limit, as on a full disk: the take cannot take the first sound.
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-  const rlimit lim{rlim_t(1000), old.rlim_max};
-  ::setrlimit(RLIMIT_FSIZE, &lim);
+  FileSizeLimit full(1000);
   script().answerMsgBox(vbOK);
   w.Button23.Click();
   const bool told = waitFor([&] { return !w.deck(2).flgRecord; }, 10000);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, oldHandler);
+  full.lift();
   ASSERT_TRUE(told);
   EXPECT_EQ(script().last().text,
             "Recording into deck 2 stopped: the disk of the work folder is full. The deck keeps what it held.");

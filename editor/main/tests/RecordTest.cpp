@@ -7,9 +7,7 @@
 #include "components/editor/tests/FakeInput.h"
 #include "editor/main/frmAGC.h"
 #include "shared/TimeText.h"
-
-#include <csignal>
-#include <sys/resource.h>
+#include "testsupport/FileSizeLimit.h"
 
 namespace quorvel::test {
 namespace {
@@ -195,16 +193,11 @@ TEST_F(RecordTest, AnInputThatGoesAwayEndsTheRecordingLikeStopAndSaysSo) {
 TEST_F(RecordTest, AFullWorkFolderEndsTheRecordingAndSaysSo) {
   frmMainForm& w = win();
   useFake();
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-  const rlimit lim{rlim_t(1000), old.rlim_max};
-  ::setrlimit(RLIMIT_FSIZE, &lim);
+  FileSizeLimit full(1000);
   script().answerMsgBox(vbOK);
   w.Image54.Click();
   const bool ended = waitFor([&] { return !w.flgRecord; }, 10000);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, oldHandler);
+  full.lift();
   ASSERT_TRUE(ended);
   EXPECT_FALSE(w.editor().recording());
   EXPECT_TRUE(fourMenusEnabled(true));

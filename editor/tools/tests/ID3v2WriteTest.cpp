@@ -3,11 +3,10 @@
 #include "editor/tools/ID3File.h"
 #include "editor/tools/mdlID3.h"
 #include "editor/tools/tests/Id3Fixtures.h"
+#include "testsupport/FileSizeLimit.h"
 
 #include <QFileInfo>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -237,16 +236,11 @@ TEST_F(ID3v2WriteTest, FullDiskDuringRewriteLeavesTheOriginal) {
   const QByteArray original = tag(3, frame("TIT2", latin("old")), 20) + audio;
   QString p = file(original);
   // Writes beyond this size fail as on a full disk (EFBIG instead of a signal).
-  struct rlimit old {};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 8000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  suite::test::FileSizeLimit full(8000);
+  ASSERT_TRUE(full.ok());
   const bool written = WriteID3v2(p, titled(QString(100, QLatin1Char('n'))), 0, true, false);
   const bool removed = RemoveID3v2(p, false);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  full.lift();
   EXPECT_FALSE(written);
   EXPECT_FALSE(removed);
   EXPECT_EQ(readFile(p), original);

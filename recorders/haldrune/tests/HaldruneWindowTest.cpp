@@ -7,13 +7,12 @@
 #include "components/player/testing/SteppedPlayback.h"
 #include "recorders/haldrune/RecorderRules.h"
 #include "shared/ConvertChoices.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/SoundServer.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace haldrune::test {
 namespace {
@@ -240,17 +239,12 @@ TEST_F(HaldruneWindow, AFailingWriteStopsTheRecordingAndKeepsWhatWasWritten) {
   f.BtnEnh17.Click();
   ASSERT_TRUE(f.AudioFile().IsOpen());
   // The disk fills during the second block: files may not grow past a limit, as a full disk.
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
   const rlim_t limit = 1000000;
-  const rlimit lim{limit, old.rlim_max};
-  ::setrlimit(RLIMIT_FSIZE, &lim);
+  FileSizeLimit full(limit);
   const Sound fed = noise(11.0);
   script().answerMsgBox(vbOK);
   push(fed);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, oldHandler);
+  full.lift();
   const QString path = dir + "/My_Simple_Recording.wav";
   EXPECT_EQ(script().last().text,
             "Recording stopped: cannot write file " + path + " due to error " + QString::number(audio::DiskFull));
