@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
+#include <cmath>
 #include <map>
 
 namespace player {
@@ -53,6 +54,14 @@ bool isPls(const QStringList& lines) {
   return false;
 }
 
+// A list's length in seconds as milliseconds; -1 (unknown) for what is no length: negative, not a
+// number, infinite ("inf" reads as one) or beyond any sound (a year).
+int64_t lengthMs(const QString& text) {
+  bool ok = false;
+  const double secs = text.toDouble(&ok);
+  return ok && std::isfinite(secs) && secs >= 0 && secs <= 365.0 * 86400 ? int64_t(secs * 1000) : -1;
+}
+
 void readM3u(const QStringList& lines, const QDir& folder, std::vector<PlaylistEntry>& out) {
   QString title;
   int64_t ms = -1;
@@ -61,9 +70,7 @@ void readM3u(const QStringList& lines, const QDir& folder, std::vector<PlaylistE
     if (t.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
       const QString info = t.mid(8);
       const int comma = int(info.indexOf(QLatin1Char(',')));
-      bool ok = false;
-      const double secs = (comma < 0 ? info : info.left(comma)).trimmed().toDouble(&ok);
-      ms = ok && secs >= 0 ? int64_t(secs * 1000) : -1;
+      ms = lengthMs((comma < 0 ? info : info.left(comma)).trimmed());
       title = comma < 0 ? QString() : info.mid(comma + 1).trimmed();
       continue;
     }
@@ -93,9 +100,7 @@ void readPls(const QStringList& lines, const QDir& folder, std::vector<PlaylistE
     } else if (kind == QLatin1String("title")) {
       e.title = value;
     } else {
-      bool ok = false;
-      const double secs = value.toDouble(&ok);
-      e.durationMs = ok && secs >= 0 ? int64_t(secs * 1000) : -1;
+      e.durationMs = lengthMs(value);
     }
   }
   for (auto& [n, e] : byNumber)
